@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever the build, the tests and the program still lack.
+# Safe to run again: installed packages are skipped. Pass "core" for the Qt-free build only.
+set -euo pipefail
+
+packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev libpugixml-dev libbenchmark-dev)
+if [[ "${1:-}" != core ]]; then
+    packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,11 @@
+#include "window/agedate.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TForm1 form;
+    form.show();
+    return QApplication::exec();
+}

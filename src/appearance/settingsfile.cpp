@@ -1,0 +1,1 @@
+#include "appearance/settingsfile.h"

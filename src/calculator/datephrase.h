@@ -1,0 +1,25 @@
+#pragma once
+
+// The words of an English date phrase, "6th  December  2013".
+
+#include "calendar/civil.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calculator {
+
+// English month name for 1..12; empty for any other number.
+std::string_view MonthName(std::uint16_t month) noexcept;
+
+// Ordinal suffix of a day of the month: "st", "nd", "rd" or "th" (also outside 1..31).
+std::string_view DaySuffix(std::uint16_t day) noexcept;
+
+// Southern-hemisphere season of a month 1..12; empty for any other number.
+std::string_view SeasonName(std::uint16_t month) noexcept;
+
+// Day, suffix, two spaces, month name, two spaces, year (negative years keep their sign).
+std::string DatePhrase(calendar::Date date);
+
+} // namespace calculator

@@ -1,0 +1,10 @@
+#include "signs/calcsigns.h"
+
+namespace signs {
+
+Signs CalcSigns(calendar::Date) noexcept
+{
+    return {"Capricorn", std::nullopt};
+}
+
+} // namespace signs

@@ -1,0 +1,3 @@
+#include "window/agedate.h"
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {}

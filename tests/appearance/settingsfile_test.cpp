@@ -1,0 +1,5 @@
+#include "appearance/settingsfile.h"
+
+#include <gtest/gtest.h>
+
+TEST(SettingsFile, Builds) { SUCCEED(); }

@@ -1,0 +1,18 @@
+#include "window/agedate.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+TEST(Window, Constructs)
+{
+    TForm1 form;
+    SUCCEED();
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
