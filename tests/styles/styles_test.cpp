@@ -1,0 +1,18 @@
+#include "appearance/stylemanager.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+TEST(StyleManager, ListsWindowsFirst)
+{
+    EXPECT_EQ(appearance::StyleManager::StyleNames().value(0), QStringLiteral("Windows"));
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
