@@ -1,0 +1,56 @@
+// Linked only into the start-up benchmark builds: when the first top-level window has painted,
+// prints the wall-clock time and the peak resident memory, then quits.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+class FirstFrameProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_done && event->type() == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window()->isVisible()) {
+                m_done = true;
+                // Report once the paint has returned and the frame is flushed.
+                QTimer::singleShot(0, qApp, [] {
+                    timespec now{};
+                    clock_gettime(CLOCK_REALTIME, &now);
+                    rusage usage{};
+                    getrusage(RUSAGE_SELF, &usage);
+                    std::printf("first-frame-ns %lld\npeak-rss-kib %ld\n",
+                                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                                usage.ru_maxrss);
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+void installProbe()
+{
+    qApp->installEventFilter(new FirstFrameProbe(qApp));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)

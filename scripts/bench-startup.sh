@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from exec to the first painted frame and peak resident memory of
+# Ovalith and of a minimal Qt Widgets program, both Release builds on this machine, under Xvfb
+# (started here when there is no display). Prints the medians and their ratio.
+#   scripts/bench-startup.sh [runs]     (default 15 runs each, after 3 warm-up runs)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+runs=${1:-15}
+
+scripts/install-deps.sh >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release --target ovalith_startup minimal_startup >/dev/null
+
+xvfb_pid=
+if [[ -z "${DISPLAY:-}" ]]; then
+    export DISPLAY=:97
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap '[[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null' EXIT
+    sleep 1
+fi
+unset QT_QPA_PLATFORM
+
+measure() { # prints "<ms> <KiB>" for one start
+    local exe=$1 start out
+    start=$(date +%s%N)
+    out=$("$exe")
+    local frame rss
+    frame=$(awk '/^first-frame-ns/ {print $2}' <<<"$out")
+    rss=$(awk '/^peak-rss-kib/ {print $2}' <<<"$out")
+    awk -v a="$start" -v b="$frame" -v r="$rss" 'BEGIN { printf "%.2f %d\n", (b - a) / 1e6, r }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m }'; }
+
+declare -A ms kib
+for name in minimal ovalith; do
+    exe=build-release/bench/startup/${name}_startup
+    for _ in 1 2 3; do measure "$exe" >/dev/null; done
+    results=$(for _ in $(seq "$runs"); do measure "$exe"; done)
+    ms[$name]=$(cut -d' ' -f1 <<<"$results" | median)
+    kib[$name]=$(cut -d' ' -f2 <<<"$results" | median)
+    printf '%-8s first frame %8.2f ms   peak RSS %8d KiB   (median of %d)\n' \
+        "$name" "${ms[$name]}" "${kib[$name]}" "$runs"
+done
+awk -v o="${ms[ovalith]}" -v m="${ms[minimal]}" -v ok="${kib[ovalith]}" -v mk="${kib[minimal]}" \
+    'BEGIN { printf "ratio    first frame %.3fx   memory %+.1f MiB\n", o / m, (ok - mk) / 1024 }'
