@@ -1,22 +1,105 @@
 #include "calculator/calcage.h"
 
-namespace calculator {
+#include "calculator/datephrase.h"
+#include "signs/calcsigns.h"
 
-Date DueDateFor(Date firstDay, std::int32_t, std::int32_t) noexcept
+#include <string>
+#include <utility>
+
+namespace calculator {
+namespace {
+
+using calendar::Days;
+
+constexpr std::int64_t kGestationDays = 280;
+constexpr std::int64_t kReferenceCycle = 28;
+constexpr std::int64_t kReferenceLuteal = 14;
+constexpr Days kDueWindowHalf{14};
+constexpr Days kConceptionAfterFirstDay{14};
+constexpr std::int64_t kMaxFoetalDays = 315; // a larger age shows as 0
+
+// The shift of D from F; int32 parameters put it within [-2^32, 2^32], so no overflow in 64 bits.
+constexpr Days DueOffset(std::int32_t cycleDays, std::int32_t lutealDays) noexcept
 {
-    return firstDay + calendar::Days{280};
+    return Days{kGestationDays + (std::int64_t{cycleDays} - kReferenceCycle) -
+                (std::int64_t{lutealDays} - kReferenceLuteal)};
 }
 
-Date FirstDayFor(Date dueDate, std::int32_t, std::int32_t) noexcept
+// Days from conception to today; 0 before or on the conception date and past the cut.
+std::int64_t FoetalAgeDays(Date conception, Date today) noexcept
 {
-    return dueDate - calendar::Days{280};
+    if (today < conception)
+        return 0;
+    const std::int64_t age = (today - conception).count();
+    return age > kMaxFoetalDays ? 0 : age; // [0, 315]
+}
+
+// The spacing is deliberate: "1 week" but "2  weeks", "1  day", " , 1 day", " ,  2 days".
+std::string FoetalAgeText(std::int64_t age)
+{
+    std::string text(kClearFoetal);
+    if (age < 7) {
+        text += std::to_string(age);
+        text += ' ';
+        if (age == 1)
+            text += " day";
+        else if (age > 1)
+            text += " days";
+        return text;
+    }
+
+    const std::int64_t weeks = age / 7;
+    const std::int64_t rest = age % 7;
+    text += std::to_string(weeks);
+    text += ' ';
+    text += weeks == 1 ? "week" : " weeks";
+    if (rest == 1) {
+        text += " , 1 day";
+    } else if (rest > 1) {
+        text += " ,  ";
+        text += std::to_string(rest);
+        text += " days";
+    }
+    return text;
+}
+
+} // namespace
+
+Date DueDateFor(Date firstDay, std::int32_t cycleDays, std::int32_t lutealDays) noexcept
+{
+    return firstDay + DueOffset(cycleDays, lutealDays);
+}
+
+Date FirstDayFor(Date dueDate, std::int32_t cycleDays, std::int32_t lutealDays) noexcept
+{
+    return dueDate - DueOffset(cycleDays, lutealDays);
 }
 
 AgeResult CalcAge(const AgeInputs& in)
 {
     AgeResult r;
     r.dueDate = DueDateFor(in.firstDay, in.cycleDays, in.lutealDays);
-    r.dueDateText = "Due Date:  ";
+
+    r.dueDateText = std::string(kClearDueDate) + DatePhrase(r.dueDate);
+    r.seasonText = SeasonName(static_cast<std::uint16_t>(calendar::DecodeDate(r.dueDate).month));
+    r.due1Text = "(Between the " + DatePhrase(r.dueDate - kDueWindowHalf);
+    r.due2Text = "and the " + DatePhrase(r.dueDate + kDueWindowHalf) + ")";
+
+    const Date conception = in.firstDay + kConceptionAfterFirstDay;
+    r.conceptionText = std::string(kClearConception) + DatePhrase(conception);
+    r.foetalText = FoetalAgeText(FoetalAgeDays(conception, in.today));
+
+    if (in.signsWanted) {
+        // The signs belong to the first day, not to the due date.
+        const signs::Signs s = signs::CalcSigns(in.firstDay);
+        std::string line = "Sign:  ";
+        line += s.zodiac;
+        if (s.chineseYear) {
+            line += "        Year: ";
+            line += *s.chineseYear;
+        }
+        r.signLine = std::move(line);
+    }
     return r;
 }
 

@@ -47,11 +47,11 @@ struct AgeInputs
 // Every result of one calculation, in the order the window writes them.
 struct AgeResult
 {
-    std::string dueDateText; // LblDueDate, "Due Date:  6th  December  2013"
-    Date dueDate;            // D, for DateTimePickerRD; may lie outside the picker range
-    std::string seasonText;  // LblSeason
-    std::string due1Text;    // LblDue1, "(Between the 22nd  November  2013"
-    std::string due2Text;    // LblDue2, "and the 20th  December  2013)"
+    std::string dueDateText;    // LblDueDate, "Due Date:  6th  December  2013"
+    Date dueDate;               // D, for DateTimePickerRD; may lie outside the picker range
+    std::string seasonText;     // LblSeason
+    std::string due1Text;       // LblDue1, "(Between the 22nd  November  2013"
+    std::string due2Text;       // LblDue2, "and the 20th  December  2013)"
     std::string conceptionText; // LblConceptionDate
     std::string foetalText;     // LblFoetal
     std::optional<std::string> signLine; // PnlZodiac caption; empty optional when not wanted
@@ -61,6 +61,8 @@ struct AgeResult
 };
 
 // The calculation. Never fails: every date a signed 32-bit parameter can reach is phrased.
+// Every text is computed even when dueDate lies outside the picker range. firstDay and today
+// may be any dates within 2^60 days of 1970.
 AgeResult CalcAge(const AgeInputs& inputs);
 
 // D = F + 280 + (cycle - 28) - (luteal - 14), in 64 bits.

@@ -1,10 +1,65 @@
 #include "calculator/datephrase.h"
 
-namespace calculator {
+#include <array>
 
-std::string_view MonthName(std::uint16_t) noexcept { return {}; }
-std::string_view DaySuffix(std::uint16_t) noexcept { return "th"; }
-std::string_view SeasonName(std::uint16_t) noexcept { return {}; }
-std::string DatePhrase(calendar::Date) { return {}; }
+namespace calculator {
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December",
+};
+
+// Southern hemisphere: December to February is summer.
+constexpr std::array<std::string_view, 12> kSeasons = {
+    "Summer", "Summer", "Autumn", "Autumn", "Autumn", "Winter",
+    "Winter", "Winter", "Spring", "Spring", "Spring", "Summer",
+};
+
+} // namespace
+
+std::string_view MonthName(std::uint16_t month) noexcept
+{
+    if (month < 1 || month > 12)
+        return {};
+    return kMonths[month - 1u];
+}
+
+std::string_view DaySuffix(std::uint16_t day) noexcept
+{
+    switch (day) {
+    case 1:
+    case 21:
+    case 31:
+        return "st";
+    case 2:
+    case 22:
+        return "nd";
+    case 3:
+    case 23:
+        return "rd";
+    default:
+        return "th";
+    }
+}
+
+std::string_view SeasonName(std::uint16_t month) noexcept
+{
+    if (month < 1 || month > 12)
+        return {};
+    return kSeasons[month - 1u];
+}
+
+std::string DatePhrase(calendar::Date date)
+{
+    const calendar::CivilDate civil = calendar::DecodeDate(date);
+    std::string phrase = std::to_string(civil.day);
+    phrase += DaySuffix(static_cast<std::uint16_t>(civil.day));
+    phrase += "  ";
+    phrase += MonthName(static_cast<std::uint16_t>(civil.month));
+    phrase += "  ";
+    phrase += std::to_string(civil.year);
+    return phrase;
+}
 
 } // namespace calculator

@@ -4,6 +4,7 @@
 
 #include "calendar/civil.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,26 @@ struct Signs
     std::optional<std::string_view> chineseYear; // ChineseYearText: only for 1881..2043
 };
 
+// The Gregorian years whose Chinese new-year date is known; other years get no Chinese sign.
+inline constexpr std::int64_t kFirstChineseYear = 1881;
+inline constexpr std::int64_t kLastChineseYear = 2043;
+
+struct MonthDay
+{
+    unsigned month = 1; // 1 or 2 for a new-year date
+    unsigned day = 1;
+
+    friend bool operator==(const MonthDay&, const MonthDay&) = default;
+};
+
+// Both texts point into static storage and stay valid for the program's life.
 Signs CalcSigns(calendar::Date date) noexcept;
+
+// Name of the Chinese year that begins in Gregorian year `year`, e.g. 1984 "Yang Wood Rat".
+// Defined for every year: the names repeat every 60 years.
+std::string_view ChineseYearName(std::int64_t year) noexcept;
+
+// The Chinese new-year date within `year`; empty outside kFirstChineseYear..kLastChineseYear.
+std::optional<MonthDay> ChineseNewYear(std::int64_t year) noexcept;
 
 } // namespace signs
