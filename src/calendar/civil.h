@@ -32,12 +32,12 @@ constexpr CivilDate DecodeDate(Date date) noexcept
 {
     const std::int64_t z = date.time_since_epoch().count() + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<std::uint64_t>(z - era * 146097);              // [0, 146096]
+    const auto doe = static_cast<std::uint64_t>(z - era * 146097);                   // [0, 146096]
     const std::uint64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
-    const std::uint64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);          // [0, 365]
-    const std::uint64_t mp = (5 * doy + 2) / 153;                                // [0, 11]
-    const auto d = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);          // [1, 31]
-    const auto m = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);             // [1, 12]
+    const std::uint64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
+    const std::uint64_t mp = (5 * doy + 2) / 153;                                    // [0, 11]
+    const auto d = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);              // [1, 31]
+    const auto m = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);                 // [1, 12]
     const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
     return {y, m, d};
 }
@@ -48,10 +48,10 @@ constexpr Date EncodeDate(std::int64_t year, unsigned month, unsigned day) noexc
 {
     const std::int64_t y = year - (month <= 2 ? 1 : 0);
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<std::uint64_t>(y - era * 400);                 // [0, 399]
-    const std::uint64_t mp = month > 2 ? month - 3 : month + 9;                   // [0, 11]
-    const std::uint64_t doy = (153 * mp + 2) / 5 + day - 1;                       // [0, 365]
-    const std::uint64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;              // [0, 146096]
+    const auto yoe = static_cast<std::uint64_t>(y - era * 400);      // [0, 399]
+    const std::uint64_t mp = month > 2 ? month - 3 : month + 9;      // [0, 11]
+    const std::uint64_t doy = (153 * mp + 2) / 5 + day - 1;          // [0, 365]
+    const std::uint64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy; // [0, 146096]
     return Date{Days{era * 146097 + static_cast<std::int64_t>(doe) - 719468}};
 }
 
