@@ -1,3 +1,146 @@
 #pragma once
 
 // The settings document and its file: standard library and pugixml only, no Qt.
+//
+// SettingsDocument is the XML document in memory: root "Configuration", one element per path
+// part below it ("Form1\Theme" is <Configuration><Form1><Theme>). It parses a file's bytes in
+// the encoding their declaration names and serialises itself byte for byte as the file is
+// meant to look: CR LF line ends, two spaces per level, ASCII only (characters above 127 as
+// character references). SettingsFile ties a document to its path: read once at start,
+// written once at the end, never leaving a half-written file behind.
+//
+// Text inside the program is UTF-8 throughout.
+
+#include "appearance/settingsplatform.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace appearance {
+
+// Value text as written between an item's tags: the five markup characters as entities, tab,
+// line feed, carriage return and 32..127 as they are, every other character as "&#x" with two
+// (up to 255) or four (above) upper-case hexadecimal digits and ";". On failure (bytes that are
+// not UTF-8): each such byte is written as U+FFFD.
+std::string encodeValue(std::string_view utf8);
+
+// An element name by the name rule: every character that is not an ASCII letter, a digit, "-",
+// ".", ":" or "_" becomes "_". On failure (a result that could not start an XML name: empty,
+// or beginning with a digit, "-" or "."): "_" is put in front.
+std::string elementName(std::string_view name);
+
+// Boolean reading: "TRUE", "YES", "Y" / "FALSE", "NO", "N" in any letter case, otherwise a
+// number (non-zero is true). On failure (no word, no number): false.
+bool readBoolean(std::string_view text);
+
+// Whole-number reading: an optional sign and decimal digits, blanks around allowed, within the
+// range of a 32-bit int. On failure (anything else, the empty text included): -1.
+int readWholeNumber(std::string_view text);
+
+class SettingsDocument
+{
+public:
+    // An empty document that will be written in systemCharsetName().
+    SettingsDocument();
+
+    // Replaces the document with the one in bytes. On failure (not well-formed, or a root
+    // other than "Configuration"): returns false and leaves an empty document.
+    bool parse(std::string_view bytes);
+
+    // The whole file's bytes. Never fails.
+    std::string serialize() const;
+
+    // The value of the element at path ("Form1\FormVersion", parts by the name rule). On
+    // failure (no such element): nullopt.
+    std::optional<std::string> value(std::string_view path) const;
+
+    // Sets the element's text, creating the missing elements at the end of their parents.
+    // An empty value makes it an empty-element tag. Never fails.
+    void setValue(std::string_view path, std::string_view value);
+
+    // The charset name the declaration will carry: the one of the parsed file when it is an
+    // encoding this layer reads and writes, else systemCharsetName().
+    const std::string& encodingName() const { return m_encoding; }
+
+    // True when the document holds nothing (no file yet, or an unreadable one).
+    bool empty() const;
+
+private:
+    pugi::xml_node elementAt(std::string_view path, bool create);
+
+    pugi::xml_document m_doc;
+    std::string m_encoding;
+};
+
+enum class LoadStatus
+{
+    Loaded,     // the file was read and parsed
+    NoFile,     // no file there: empty document; the file is created when written
+    Malformed,  // not well-formed XML or not a settings file: empty document; the file is
+                // kept beside as "<name>.bad" just before a fresh one is written
+    Unreadable, // the file exists but cannot be read (a folder, no permission): empty
+                // document, and nothing is written this run, so that what we could not read
+                // is never replaced unseen
+};
+
+enum class SaveStatus
+{
+    Saved,           // the file holds the document
+    SkippedReadOnly, // the file was read-only (or unreadable) when loaded: nothing written
+    Failed,          // an error; the previous file is byte for byte as it was
+};
+
+class SettingsFile
+{
+public:
+    explicit SettingsFile(std::filesystem::path file);
+
+    // Reads the file once. Also decides, for the whole run, whether writes are skipped (a
+    // read-only file). On failure: see LoadStatus; the document is empty, never an exception.
+    LoadStatus load();
+
+    // Writes the document crash-safely: a failure leaves the old file exactly as it was.
+    // Creates the folder when it is missing. A malformed file read at load is first kept as
+    // "<name>.bad". On failure: Failed, and no temporary file is left.
+    SaveStatus save();
+
+    // The item's value, or nullopt when it does not exist. Never fails.
+    std::optional<std::string> value(std::string_view path) const { return m_doc.value(path); }
+    // Sets the item in memory. Skipped, without a message, when the file was read-only.
+    void setValue(std::string_view path, std::string_view value);
+
+    const std::filesystem::path& fileName() const { return m_file; }
+    LoadStatus loadStatus() const { return m_status; }
+    bool readOnly() const { return m_readOnly; }
+    const SettingsDocument& document() const { return m_doc; }
+
+    // Makes the next saves fail at the given step (tests).
+    void setWriteFault(WriteFault fault) { m_fault = fault; }
+
+private:
+    std::filesystem::path m_file;
+    SettingsDocument m_doc;
+    LoadStatus m_status = LoadStatus::NoFile;
+    bool m_readOnly = false;
+    std::optional<std::string> m_badBytes; // a malformed file as read, kept as ".bad" at save
+    bool m_badKept = false;
+    WriteFault m_fault = WriteFault::None;
+};
+
+// The settings file to use: "Ovalith.xml" beside the executable when it exists there; else the
+// one in the configuration folder when that exists; else beside the executable when its folder
+// is writable; else in the configuration folder. An empty configFolder counts as none. Never
+// fails.
+std::filesystem::path
+chooseSettingsFile(const std::filesystem::path& exeFolder,
+                   const std::filesystem::path& configFolder,
+                   const std::function<bool(const std::filesystem::path&)>& folderWritable);
+
+inline constexpr std::string_view kSettingsFileName = "Ovalith.xml";
+
+} // namespace appearance

@@ -1,5 +1,666 @@
 #include "appearance/settingsfile.h"
+#include "settingsfile_roundtrip.h"
 
 #include <gtest/gtest.h>
 
-TEST(SettingsFile, Builds) { SUCCEED(); }
+#include <sys/stat.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace appearance;
+using namespace std::string_literals;
+
+namespace {
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, std::string_view bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+// Wraps the lines of a file body in the declaration and CR LF line ends we write.
+std::string fileOf(std::initializer_list<std::string_view> lines,
+                   std::string_view encoding = "UTF-8")
+{
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\" standalone=\"no\"?>\r\n";
+    for (std::string_view l : lines) {
+        s += l;
+        s += "\r\n";
+    }
+    return s;
+}
+
+class TempFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "ovalith-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / "Ovalith.xml";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    fs::path file;
+};
+
+} // namespace
+
+// --- value text, names and the reading rules -------------------------------------------------
+
+TEST(ValueText, EncodesEachCharacterByItsRule)
+{
+    struct Row
+    {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"plain text stays", "Light Green", "Light Green"},
+        {"five markup characters", "\"&'<>", "&quot;&amp;&apos;&lt;&gt;"},
+        {"tab, line feed, carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd"},
+        {"127 stays", "\x7F", "\x7F"},
+        {"other control characters", "\x01\x1F", "&#x01;&#x1F;"},
+        {"128 to 255 with two digits", "\xC2\x80\xC3\xA9\xC3\xBF", "&#x80;&#xE9;&#xFF;"},
+        {"above 255 with four upper-case digits", "\xE2\x82\xAC\xEF\xBF\xBF", "&#x20AC;&#xFFFF;"},
+        {"beyond 16 bits as one reference", "\xF0\x9F\x98\x80", "&#x1F600;"},
+        {"bytes that are not UTF-8",
+         "a\xFF"
+         "b\xC3",
+         "a&#xFFFD;b&#xFFFD;"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(encodeValue(r.in), r.out);
+    }
+}
+
+TEST(ElementName, ReplacesEveryCharacterOutsideTheNameRule)
+{
+    struct Row
+    {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"item name unchanged", "FormVersion", "FormVersion"},
+        {"desktop size in parentheses", "NormPos(1920x1080)", "NormPos_1920x1080_"},
+        {"allowed punctuation kept", "a-b.c:d_e9", "a-b.c:d_e9"},
+        {"blank and slash", "a b/c", "a_b_c"},
+        {"one underscore per non-ASCII character",
+         "\xC3\x9C"
+         "b\xE2\x82\xAC",
+         "_b_"},
+        {"empty name", "", "_"},
+        {"leading digit", "1st", "_1st"},
+        {"leading dot", ".x", "_.x"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(elementName(r.in), r.out);
+    }
+}
+
+TEST(BooleanReading, WordsInAnyCaseThenNumbersElseFalse)
+{
+    struct Row
+    {
+        const char* text;
+        bool value;
+    };
+    const Row rows[] = {
+        {"TRUE", true}, {"true", true},   {"Yes", true},  {"yes", true},   {"Y", true},
+        {"y", true},    {"FALSE", false}, {"no", false},  {"N", false},    {"n", false},
+        {"1", true},    {"0", false},     {"-3", true},   {"000", false},  {"12", true},
+        {"", false},    {"maybe", false}, {"1.0", false}, {"yess", false}, {"0x1", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("\""s + r.text + "\"");
+        EXPECT_EQ(readBoolean(r.text), r.value);
+    }
+}
+
+TEST(WholeNumberReading, NoNumberReadsAsMinusOne)
+{
+    struct Row
+    {
+        const char* text;
+        int value;
+    };
+    const Row rows[] = {
+        {"0", 0},
+        {"42", 42},
+        {"-1", -1},
+        {"+7", 7},
+        {" 12 ", 12},
+        {"", -1},
+        {"abc", -1},
+        {"12a", -1},
+        {"1.5", -1},
+        {"1,2", -1},
+        {"-", -1},
+        {"2147483647", INT_MAX},
+        {"2147483648", -1},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", -1},
+        {"99999999999999999999", -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("\""s + r.text + "\"");
+        EXPECT_EQ(readWholeNumber(r.text), r.value);
+    }
+}
+
+// --- the document -----------------------------------------------------------------------------
+
+TEST(SettingsDocument, WritesTheFileLayoutExactly)
+{
+    SettingsDocument doc;
+    doc.setValue("Form1\\FormVersion", "0");
+    doc.setValue("Form1\\NormPos(800x600)", "1,2,3,4");
+    doc.setValue("Form1\\Empty", "");
+    doc.setValue("Form1\\Theme", "Pink & <Sky>");
+    EXPECT_EQ(
+        doc.serialize(),
+        fileOf({"<Configuration>", "  <Form1>", "    <FormVersion>0</FormVersion>",
+                "    <NormPos_800x600_>1,2,3,4</NormPos_800x600_>", "    <Empty/>",
+                "    <Theme>Pink &amp; &lt;Sky&gt;</Theme>", "  </Form1>", "</Configuration>"},
+               systemCharsetName()));
+}
+
+TEST(SettingsDocument, EmptyDocumentStillWritesItsRoot)
+{
+    SettingsDocument doc;
+    const std::string bytes = doc.serialize();
+    EXPECT_EQ(bytes, fileOf({"<Configuration/>"}, systemCharsetName()));
+    EXPECT_TRUE(SettingsDocument().parse(bytes));
+}
+
+TEST(SettingsDocument, KeepsUnknownElementsInPlaceAndAppendsNewOnes)
+{
+    const std::string in = fileOf({
+        "<!-- edited by hand -->",
+        "<Configuration>",
+        "  <Other mode=\"a&amp;b\">x</Other>",
+        "  <Form1>",
+        "    <Extra>keep</Extra>",
+        "    <Theme>Sky</Theme>",
+        "    <Nested>",
+        "      <Deeper flag=\"1\"/>",
+        "      <?tool run?>",
+        "    </Nested>",
+        "  </Form1>",
+        "  <Form2><Deep><X/></Deep></Form2>",
+        "</Configuration>",
+    });
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse(in));
+    doc.setValue("Form1\\Theme", "Pink");
+    doc.setValue("Form1\\FormVersion", "0");
+    EXPECT_EQ(doc.serialize(), fileOf({
+                                   "<!-- edited by hand -->",
+                                   "<Configuration>",
+                                   "  <Other mode=\"a&amp;b\">x</Other>",
+                                   "  <Form1>",
+                                   "    <Extra>keep</Extra>",
+                                   "    <Theme>Pink</Theme>",
+                                   "    <Nested>",
+                                   "      <Deeper flag=\"1\"/>",
+                                   "      <?tool run?>",
+                                   "    </Nested>",
+                                   "    <FormVersion>0</FormVersion>",
+                                   "  </Form1>",
+                                   "  <Form2>",
+                                   "    <Deep>",
+                                   "      <X/>",
+                                   "    </Deep>",
+                                   "  </Form2>",
+                                   "</Configuration>",
+                               }));
+}
+
+TEST(SettingsDocument, ValuesSurviveTheFileCharacterForCharacter)
+{
+    struct Row
+    {
+        const char* name;
+        std::string value;
+    };
+    const Row rows[] = {
+        {"markup characters", "a\"b&c'd<e>f"},
+        {"above 127", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"line breaks and tab", "one\r\ntwo\rthree\nfour\tfive"},
+        {"only blanks", "   "},
+        {"control character", "\x01"},
+        {"empty", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SettingsDocument doc;
+        doc.setValue("Form1\\Theme", r.value);
+        const std::string bytes = doc.serialize();
+        for (char c : bytes) {
+            ASSERT_LT(static_cast<unsigned char>(c), 128u) << "the file holds ASCII only";
+        }
+        SettingsDocument back;
+        ASSERT_TRUE(back.parse(bytes));
+        EXPECT_EQ(back.value("Form1\\Theme"), r.value);
+    }
+}
+
+TEST(SettingsDocument, ReadsValuesByTheNameRuleAndReportsMissingOnes)
+{
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse("<Configuration><Form1><NormPos_800x600_>1,2,3,4</NormPos_800x600_>"
+                          "<E/><R>&#xE9;&#x20AC;&lt;&amp;</R></Form1></Configuration>"));
+    EXPECT_EQ(doc.value("Form1\\NormPos(800x600)"), "1,2,3,4");
+    EXPECT_EQ(doc.value("Form1\\E"), "");
+    EXPECT_EQ(doc.value("Form1\\R"), "\xC3\xA9\xE2\x82\xAC<&");
+    EXPECT_EQ(doc.value("Form1\\Missing"), std::nullopt);
+    EXPECT_EQ(doc.value("Form2\\E"), std::nullopt);
+}
+
+TEST(SettingsDocument, ReadsTheEncodingItsDeclarationNames)
+{
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+        std::string value;     // UTF-8
+        std::string writtenAs; // the declaration's charset when written back
+    };
+    const auto body = [](std::string_view v) {
+        return "<Configuration><Form1><T>" + std::string(v) + "</T></Form1></Configuration>";
+    };
+    const std::string decl1252 = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>";
+    const Row rows[] = {
+        {"Windows-1252 euro and e-acute", decl1252 + body("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9",
+         "Windows-1252"},
+        {"cp1252 spelling kept", "<?xml version='1.0' encoding='cp1252'?>" + body("\x9C"),
+         "\xC5\x93", "cp1252"},
+        {"ISO-8859-1 maps bytes straight",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body("\x80\xE9"), "\xC2\x80\xC3\xA9",
+         "ISO-8859-1"},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body("\xC3\xA9"), "\xC3\xA9",
+         "utf-8"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + body("\xC3\xA9"), "\xC3\xA9", "UTF-8"},
+        {"no declaration means UTF-8", body("\xC3\xA9"), "\xC3\xA9", systemCharsetName()},
+        {"unknown charset read as UTF-8, written in ours",
+         "<?xml version=\"1.0\" encoding=\"x-unknown\"?>" + body("abc"), "abc",
+         systemCharsetName()},
+        {"UTF-16 with byte-order mark",
+         "\xFF\xFE<\0C\0o\0n\0f\0i\0g\0u\0r\0a\0t\0i\0o\0n\0>\0<\0"
+         "F\0o\0r\0m\0001\0>\0<\0T\0>\0\xE9\0<\0/\0T\0>\0<\0/\0F\0o"
+         "\0r\0m\0001\0>\0<\0/\0C\0o\0n\0f\0i\0g\0u\0r\0a\0t\0i\0o"
+         "\0n\0>\0"s,
+         "\xC3\xA9", systemCharsetName()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SettingsDocument doc;
+        ASSERT_TRUE(doc.parse(r.bytes));
+        EXPECT_EQ(doc.value("Form1\\T"), r.value);
+        EXPECT_EQ(doc.encodingName(), r.writtenAs);
+        const std::string out = doc.serialize();
+        EXPECT_EQ(out.substr(0, out.find("?>")),
+                  "<?xml version=\"1.0\" encoding=\"" + r.writtenAs + "\" standalone=\"no\"");
+        SettingsDocument back;
+        ASSERT_TRUE(back.parse(out));
+        EXPECT_EQ(back.value("Form1\\T"), r.value);
+    }
+}
+
+TEST(SettingsDocument, NamesOutsideTheCharsetAreWrittenReadably)
+{
+    // A hand-edited element name in a Windows-1252 file comes back in Windows-1252 bytes.
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>"
+                          "<Configuration><Caf\xE9>1</Caf\xE9></Configuration>"));
+    const std::string out = doc.serialize();
+    EXPECT_NE(out.find("<Caf\xE9>1</Caf\xE9>"), std::string::npos) << out;
+    EXPECT_EQ(checkRoundTrip(out), "");
+}
+
+TEST(SettingsDocument, EveryMalformedInputGivesAnEmptyDocument)
+{
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Row> rows = {
+        {"empty file", ""},
+        {"blanks only", "  \r\n"},
+        {"declaration only", "<?xml version=\"1.0\"?>"},
+        {"unclosed root", "<Configuration>"},
+        {"mismatched end tag", "<Configuration><Form1></Form2></Configuration>"},
+        {"another root element", "<Settings><Form1/></Settings>"},
+        {"text before the root", "junk<Configuration/>"},
+        {"text after the root", "<Configuration/>junk"},
+        {"attribute without quotes", "<Configuration a=1/>"},
+        {"unterminated comment", "<Configuration><!-- </Configuration>"},
+        {"stray less-than", "<Configuration><</Configuration>"},
+        {"binary garbage", "\x01\x02\x03\xFF"s},
+        {"declaration not first", "<Configuration/><?xml version=\"1.0\"?>"},
+        {"two root elements", "<Configuration/><Configuration/>"},
+    };
+    // Every cut of a good file short of its root's end tag, as a crash half-way through an
+    // in-place write would leave it.
+    const std::string good =
+        fileOf({"<Configuration>", "  <Form1>", "    <FormVersion>0</FormVersion>",
+                "    <Theme>Sky</Theme>", "  </Form1>", "</Configuration>"});
+    const std::size_t end = good.find("</Configuration>") + std::string("</Configuration>").size();
+    std::vector<std::string> names;
+    for (std::size_t cut = 0; cut < end; ++cut) {
+        names.push_back("cut after " + std::to_string(cut) + " bytes");
+    }
+    for (std::size_t cut = 0; cut < end; ++cut) {
+        rows.push_back({names[cut].c_str(), good.substr(0, cut)});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SettingsDocument doc;
+        doc.setValue("Form1\\Left", "over");
+        EXPECT_FALSE(doc.parse(r.bytes));
+        EXPECT_TRUE(doc.empty());
+        EXPECT_EQ(doc.value("Form1\\Left"), std::nullopt);
+    }
+}
+
+TEST(SettingsDocument, OddButWellFormedFilesRoundTrip)
+{
+    const std::string rows[] = {
+        "<Configuration><A>x<B/>y<!--c-->z</A></Configuration>",
+        "<Configuration><A>  </A><B>\r\n</B></Configuration>",
+        "<Configuration><A><![CDATA[<&>]]>tail</A></Configuration>",
+        "<Configuration><A>&#xD800;</A></Configuration>",
+        "<Configuration><A b=\"\t\r\n\"/></Configuration>",
+        "<Configuration><Form1>text</Form1></Configuration>",
+        "<!DOCTYPE Configuration><Configuration/>",
+        "<Configuration/><!-- after --><?pi after?>",
+    };
+    for (const std::string& r : rows) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(checkRoundTrip(r), "");
+    }
+}
+
+TEST(FuzzCorpus, EveryStoredInputRoundTrips)
+{
+    std::size_t count = 0;
+    for (const auto& e : fs::directory_iterator(OVALITH_FUZZ_CORPUS)) {
+        SCOPED_TRACE(e.path().filename().string());
+        EXPECT_EQ(checkRoundTrip(readFile(e.path())), "");
+        ++count;
+    }
+    EXPECT_GT(count, 0u) << "the corpus folder is empty";
+}
+
+// --- the file ---------------------------------------------------------------------------------
+
+using SettingsFileTest = TempFolder;
+
+TEST_F(SettingsFileTest, NoFileStartsEmptyAndIsCreatedAtSave)
+{
+    SettingsFile f(file);
+    EXPECT_EQ(f.load(), LoadStatus::NoFile);
+    EXPECT_FALSE(f.readOnly());
+    f.setValue("Form1\\FormVersion", "0");
+    EXPECT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(readFile(file), f.document().serialize());
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"});
+
+    SettingsFile next(file);
+    EXPECT_EQ(next.load(), LoadStatus::Loaded);
+    EXPECT_EQ(next.value("Form1\\FormVersion"), "0");
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileIsReadButNeverWritten)
+{
+    const std::string before = fileOf({"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>",
+                                       "  </Form1>", "</Configuration>"});
+    writeFile(file, before);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    SettingsFile f(file);
+    EXPECT_EQ(f.load(), LoadStatus::Loaded);
+    EXPECT_TRUE(f.readOnly());
+    EXPECT_EQ(f.value("Form1\\Theme"), "Sky");
+    f.setValue("Form1\\Theme", "Pink"); // skipped in memory too
+    EXPECT_EQ(f.value("Form1\\Theme"), "Sky");
+    EXPECT_EQ(f.save(), SaveStatus::SkippedReadOnly);
+    EXPECT_EQ(readFile(file), before);
+
+    // Decided once at load: making it writable later in the run changes nothing.
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(f.save(), SaveStatus::SkippedReadOnly);
+    EXPECT_EQ(readFile(file), before);
+}
+
+TEST_F(SettingsFileTest, MalformedFileIsKeptAsBadBeforeAFreshOneIsWritten)
+{
+    const std::string broken = "<?xml version=\"1.0\"?>\r\n<Configuration>\r\n  <Form1>\r\n    <Th";
+    writeFile(file, broken);
+    SettingsFile f(file);
+    EXPECT_EQ(f.load(), LoadStatus::Malformed);
+    EXPECT_TRUE(f.document().empty());
+    EXPECT_EQ(f.value("Form1\\Theme"), std::nullopt);
+    // Nothing happens to it before the end of the run.
+    EXPECT_EQ(readFile(file), broken);
+
+    f.setValue("Form1\\FormVersion", "0");
+    EXPECT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), broken);
+    SettingsFile next(file);
+    EXPECT_EQ(next.load(), LoadStatus::Loaded);
+    EXPECT_EQ(next.value("Form1\\FormVersion"), "0");
+
+    // A second save in the same run must not file the fresh document away as bad.
+    f.setValue("Form1\\FormVersion", "1");
+    EXPECT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), broken);
+}
+
+TEST_F(SettingsFileTest, HugeFileIsNotReadButMovedAsideIntact)
+{
+    std::string huge(17u << 20, 'x');
+    writeFile(file, huge);
+    SettingsFile f(file);
+    EXPECT_EQ(f.load(), LoadStatus::Malformed);
+    f.setValue("Form1\\FormVersion", "0");
+    EXPECT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(fs::file_size(dir / "Ovalith.xml.bad"), huge.size());
+    EXPECT_EQ(readFile(file), f.document().serialize());
+}
+
+TEST_F(SettingsFileTest, SomethingThatIsNoFileIsLeftAlone)
+{
+    fs::create_directory(file);
+    fs::create_symlink(dir / "nowhere", dir / "dangling.xml");
+    for (const fs::path& p : {file, dir / "dangling.xml"}) {
+        SCOPED_TRACE(p.filename().string());
+        SettingsFile f(p);
+        EXPECT_EQ(f.load(), LoadStatus::Unreadable);
+        f.setValue("Form1\\FormVersion", "0");
+        EXPECT_EQ(f.save(), SaveStatus::SkippedReadOnly);
+    }
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+TEST_F(SettingsFileTest, AFailedWriteAtAnyStepLeavesTheOldFileByteForByte)
+{
+    const std::string before = fileOf({"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>",
+                                       "  </Form1>", "</Configuration>"});
+    struct Row
+    {
+        const char* name;
+        WriteFault fault;
+    };
+    const Row rows[] = {
+        {"temporary file cannot be created", WriteFault::CreateTemporary},
+        {"write fails half-way", WriteFault::WriteHalf},
+        {"flush fails", WriteFault::Flush},
+        {"replace fails", WriteFault::Replace},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writeFile(file, before);
+        SettingsFile f(file);
+        ASSERT_EQ(f.load(), LoadStatus::Loaded);
+        f.setValue("Form1\\Theme", std::string(5000, 'p')); // big enough for a real half
+        f.setWriteFault(r.fault);
+        EXPECT_EQ(f.save(), SaveStatus::Failed);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"}) << "temporary file left";
+
+        f.setWriteFault(WriteFault::None);
+        EXPECT_EQ(f.save(), SaveStatus::Saved);
+        EXPECT_EQ(readFile(file), f.document().serialize());
+    }
+}
+
+TEST_F(SettingsFileTest, AFailedWriteOfAMalformedFileKeepsItWhereItWas)
+{
+    writeFile(file, "<Configuration>");
+    SettingsFile f(file);
+    ASSERT_EQ(f.load(), LoadStatus::Malformed);
+    f.setWriteFault(WriteFault::WriteHalf);
+    EXPECT_EQ(f.save(), SaveStatus::Failed);
+    EXPECT_EQ(readFile(file), "<Configuration>");
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"});
+}
+
+TEST_F(SettingsFileTest, MissingFolderIsCreatedAndAFileInTheWayIsAnError)
+{
+    SettingsFile deep(dir / "a" / "b" / "Ovalith.xml");
+    EXPECT_EQ(deep.load(), LoadStatus::NoFile);
+    deep.setValue("Form1\\FormVersion", "0");
+    EXPECT_EQ(deep.save(), SaveStatus::Saved);
+    EXPECT_TRUE(fs::exists(dir / "a" / "b" / "Ovalith.xml"));
+
+    writeFile(dir / "plain", "not a folder");
+    SettingsFile blocked(dir / "plain" / "Ovalith.xml");
+    EXPECT_EQ(blocked.load(), LoadStatus::NoFile);
+    blocked.setValue("Form1\\FormVersion", "0");
+    EXPECT_EQ(blocked.save(), SaveStatus::Failed);
+    EXPECT_EQ(readFile(dir / "plain"), "not a folder");
+}
+
+TEST_F(SettingsFileTest, ReplacingKeepsPermissionsAndSymbolicLinks)
+{
+    writeFile(dir / "real.xml", "<Configuration/>");
+    fs::permissions(dir / "real.xml",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.xml", file);
+
+    SettingsFile f(file);
+    ASSERT_EQ(f.load(), LoadStatus::Loaded);
+    f.setValue("Form1\\FormVersion", "0");
+    ASSERT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readFile(dir / "real.xml"), f.document().serialize());
+    EXPECT_EQ(fs::status(dir / "real.xml").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(SettingsFileTest, TwoCopiesWritingOneAfterTheOtherLastOneWins)
+{
+    writeFile(file, fileOf({"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>", "  </Form1>",
+                            "</Configuration>"}));
+    SettingsFile first(file);
+    SettingsFile second(file);
+    ASSERT_EQ(first.load(), LoadStatus::Loaded);
+    ASSERT_EQ(second.load(), LoadStatus::Loaded);
+    first.setValue("Form1\\Theme", "Pink");
+    first.setValue("Form1\\OnlyFirst", "1");
+    second.setValue("Form1\\FormVersion", "0");
+
+    ASSERT_EQ(first.save(), SaveStatus::Saved);
+    ASSERT_EQ(second.save(), SaveStatus::Saved);
+    SettingsFile after(file);
+    ASSERT_EQ(after.load(), LoadStatus::Loaded);
+    EXPECT_EQ(readFile(file), second.document().serialize());
+    EXPECT_EQ(after.value("Form1\\Theme"), "Sky");
+    EXPECT_EQ(after.value("Form1\\OnlyFirst"), std::nullopt);
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"});
+}
+
+// --- where the file lives ---------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, FileBesideTheExecutableWinsElseConfigFolderWhenNeeded)
+{
+    const fs::path exe = dir / "bin";
+    const fs::path config = dir / "config";
+    fs::create_directories(exe);
+    fs::create_directories(config);
+    const auto writable = [](const fs::path&) { return true; };
+    const auto unwritable = [](const fs::path&) { return false; };
+
+    // Nothing anywhere.
+    EXPECT_EQ(chooseSettingsFile(exe, config, writable), exe / "Ovalith.xml");
+    EXPECT_EQ(chooseSettingsFile(exe, config, unwritable), config / "Ovalith.xml");
+    EXPECT_EQ(chooseSettingsFile(exe, "", unwritable), exe / "Ovalith.xml") << "no config folder";
+
+    // Kept in the config folder in an earlier run: read from there next time, even once the
+    // executable's folder has become writable.
+    writeFile(config / "Ovalith.xml", "<Configuration/>");
+    EXPECT_EQ(chooseSettingsFile(exe, config, unwritable), config / "Ovalith.xml");
+    EXPECT_EQ(chooseSettingsFile(exe, config, writable), config / "Ovalith.xml");
+
+    // A file beside the executable always wins, writable folder or not.
+    writeFile(exe / "Ovalith.xml", "<Configuration/>");
+    EXPECT_EQ(chooseSettingsFile(exe, config, unwritable), exe / "Ovalith.xml");
+    EXPECT_EQ(chooseSettingsFile(exe, config, writable), exe / "Ovalith.xml");
+}
+
+TEST_F(SettingsFileTest, PlatformChecksOnRealFiles)
+{
+    EXPECT_TRUE(isDirectoryWritable(dir));
+    EXPECT_FALSE(isDirectoryWritable(dir / "missing"));
+    EXPECT_TRUE(namesIn(dir).empty()) << "the probe file stays behind";
+
+    writeFile(file, "x");
+    EXPECT_FALSE(isReadOnlyFile(file));
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_TRUE(isReadOnlyFile(file));
+    EXPECT_FALSE(isReadOnlyFile(dir / "missing.xml"));
+
+#ifndef _WIN32
+    // No hidden attribute here: marking changes nothing and the file keeps its name.
+    markFileHidden(file);
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"});
+    EXPECT_EQ(readFile(file), "x");
+    EXPECT_FALSE(isFileHidden(file));
+#endif
+}
