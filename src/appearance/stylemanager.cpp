@@ -1,37 +1,274 @@
-// Placeholder: knows the names but draws nothing; the style layer replaces it.
 #include "appearance/stylemanager.h"
+
+#include "appearance/stylefile.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTextCharFormat>
+
+#include <algorithm>
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include <uxtheme.h>
+#include <windows.h>
+#endif
 
 namespace appearance {
 
 namespace {
-QString g_active = QStringLiteral("Windows");
-StyleManager::MessageHook g_hook;
+
+const QString kSystemStyle = QStringLiteral("Windows");
+const QString kStyleFolder = QStringLiteral(":/styles");
+// The embedded styles draw on this base so that their palette reaches every control.
+const QString kThemeBase = QStringLiteral("fusion");
+// Weekend days of the drop-down calendars take the colour of this name in a style's table.
+const QString kWeekendColour = QStringLiteral("CalendarWeekend");
+
+struct Registered
+{
+    QString name;
+    int order = 0;
+    QString resource;
+};
+
+// Gives the drop-down calendars' weekend days the active style's colour (the calendar paints
+// them in a fixed red that no palette or sheet reaches) and hands back their own colours for
+// the system look. Sees every calendar when it is first polished, including popups that are
+// created after the style was applied.
+class CalendarWeekends : public QObject
+{
+public:
+    void setColour(const QColor& colour)
+    {
+        m_colour = colour;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* calendar = qobject_cast<QCalendarWidget*>(widget))
+                apply(calendar);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto* calendar = qobject_cast<QCalendarWidget*>(watched))
+                apply(calendar);
+        return false;
+    }
+
+private:
+    static constexpr const char* kOwnColours = "ovalithWeekdayColours";
+
+    void apply(QCalendarWidget* calendar) const
+    {
+        // The calendar's own colour per day of the week, kept on first touch.
+        QVariantList own = calendar->property(kOwnColours).toList();
+        if (own.isEmpty()) {
+            if (!m_colour.isValid())
+                return;
+            for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+                own.append(
+                    calendar->weekdayTextFormat(static_cast<Qt::DayOfWeek>(day)).foreground());
+            calendar->setProperty(kOwnColours, own);
+        }
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+            const auto dayOfWeek = static_cast<Qt::DayOfWeek>(day);
+            const QBrush ownBrush = own.value(day - Qt::Monday).value<QBrush>();
+            if (ownBrush.style() == Qt::NoBrush)
+                continue; // a plain day keeps the palette's text colour
+            QTextCharFormat format = calendar->weekdayTextFormat(dayOfWeek);
+            format.setForeground(m_colour.isValid() ? QBrush(m_colour) : ownBrush);
+            calendar->setWeekdayTextFormat(dayOfWeek, format);
+        }
+    }
+
+    QColor m_colour; // invalid: each calendar's own colours
+};
+
+struct State
+{
+    bool discovered = false;
+    QList<Registered> styles;
+    QString active = kSystemStyle;
+    StyleManager::MessageHook hook;
+
+    // The look the application started with, taken before the first style is applied.
+    bool systemCaptured = false;
+    QString systemStyleName;
+    QPalette systemPalette;
+    QString baseStyleName; // of the QStyle currently installed
+
+    QPointer<CalendarWeekends> weekends; // owned by the application object
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void discover()
+{
+    State& s = state();
+    if (s.discovered)
+        return;
+    s.discovered = true;
+    const QStringList files = QDir(kStyleFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& fileName : files) {
+        const QString resource = kStyleFolder + u'/' + fileName;
+        QFile file(resource);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const auto header = parseStyleHeader(QString::fromUtf8(file.readLine(512)));
+        if (!header)
+            continue; // not a style: an image or a note beside them
+        s.styles.append({header->name, header->order, resource});
+    }
+    std::stable_sort(s.styles.begin(), s.styles.end(),
+                     [](const Registered& a, const Registered& b) { return a.order < b.order; });
+    // A name is known once: the system style's and the first of any repeated ones win.
+    QStringList seen{kSystemStyle};
+    s.styles.removeIf([&seen](const Registered& style) {
+        if (seen.contains(style.name, Qt::CaseInsensitive))
+            return true;
+        seen.append(style.name);
+        return false;
+    });
+}
+
+void captureSystemLook()
+{
+    State& s = state();
+    if (s.systemCaptured)
+        return;
+    s.systemCaptured = true;
+    s.systemStyleName = QApplication::style()->name();
+    s.systemPalette = QApplication::palette();
+    s.baseStyleName = s.systemStyleName;
+    s.weekends = new CalendarWeekends;
+    s.weekends->setParent(qApp);
+    qApp->installEventFilter(s.weekends);
+}
+
+void installBaseStyle(const QString& name)
+{
+    State& s = state();
+    if (s.baseStyleName.compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    if (QStyle* style = QStyleFactory::create(name)) {
+        QApplication::setStyle(style);
+        s.baseStyleName = name;
+    }
+}
+
+bool applyEmbedded(const Registered& style)
+{
+    QFile file(style.resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Style '%s' cannot be read", qUtf8Printable(style.name));
+        return false;
+    }
+    QString error;
+    const auto parsed = parseStyleFile(QString::fromUtf8(file.readAll()), &error);
+    if (!parsed) {
+        qWarning("Style '%s' is damaged: %s", qUtf8Printable(style.name), qUtf8Printable(error));
+        return false;
+    }
+    captureSystemLook();
+    installBaseStyle(kThemeBase);
+    QApplication::setPalette(parsed->palette);
+    qApp->setStyleSheet(parsed->sheet);
+    const auto weekend = std::find_if(parsed->colours.begin(), parsed->colours.end(),
+                                      [](const auto& c) { return c.first == kWeekendColour; });
+    if (state().weekends)
+        state().weekends->setColour(weekend != parsed->colours.end() ? weekend->second : QColor());
+    return true;
+}
+
+void applySystem()
+{
+    State& s = state();
+    if (!s.systemCaptured)
+        return; // nothing was ever applied
+    qApp->setStyleSheet(QString());
+    installBaseStyle(s.systemStyleName);
+    QApplication::setPalette(s.systemPalette);
+    if (s.weekends)
+        s.weekends->setColour(QColor());
+}
+
+void showNotFound(const QString& text)
+{
+    if (const auto& hook = state().hook) {
+        hook(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Close, QApplication::activeWindow());
+    box.exec();
+}
+
+QString notFoundText(const QString& name)
+{
+    return QStringLiteral("Style '%1' not found").arg(name);
+}
+
 } // namespace
 
 StyleNotFound::StyleNotFound(const QString& name)
-    : std::runtime_error(QStringLiteral("Style '%1' not found").arg(name).toStdString())
-{
-}
+    : std::runtime_error(notFoundText(name).toStdString())
+{}
 
 QStringList StyleManager::StyleNames()
 {
-    return {QStringLiteral("Windows"), QStringLiteral("Sky"), QStringLiteral("Pink"),
-            QStringLiteral("Light Green")};
+    discover();
+    QStringList names{kSystemStyle};
+    for (const Registered& style : state().styles)
+        names.append(style.name);
+    return names;
 }
 
-StyleManager::ActiveStyleInfo StyleManager::ActiveStyle() { return {g_active, true}; }
+StyleManager::ActiveStyleInfo StyleManager::ActiveStyle()
+{
+    const QString& active = state().active;
+    return {active, active == kSystemStyle ? systemThemesActive() : true};
+}
 
 bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
 {
-    for (const QString& known : StyleNames()) {
-        if (known.compare(name, Qt::CaseInsensitive) == 0) {
-            g_active = known;
-            return true;
-        }
+    discover();
+    State& s = state();
+    std::optional<Registered> found;
+    if (name.compare(kSystemStyle, Qt::CaseInsensitive) == 0)
+        found = Registered{kSystemStyle, 0, QString()};
+    for (const Registered& style : s.styles)
+        if (!found && style.name.compare(name, Qt::CaseInsensitive) == 0)
+            found = style;
+
+    bool applied = false;
+    if (found && found->name == s.active) {
+        applied = true;
+    } else if (found && found->name == kSystemStyle) {
+        applySystem();
+        applied = true;
+    } else if (found) {
+        applied = applyEmbedded(*found); // a file that cannot be read counts as missing
     }
-    if (showErrorDialog && g_hook)
-        g_hook(QStringLiteral("Style '%1' not found").arg(name));
-    return false;
+    if (!applied) {
+        if (showErrorDialog)
+            showNotFound(notFoundText(name));
+        return false;
+    }
+    s.active = found->name;
+    return true;
 }
 
 void StyleManager::SetStyle(const QString& name)
@@ -40,6 +277,24 @@ void StyleManager::SetStyle(const QString& name)
         throw StyleNotFound(name);
 }
 
-void StyleManager::setMessageHook(MessageHook hook) { g_hook = std::move(hook); }
+void StyleManager::setMessageHook(MessageHook hook)
+{
+    state().hook = std::move(hook);
+}
+
+// "The system's visual themes are in use":
+// - Windows: visual styles are switched on for the desktop and for this application (off with
+//   the classic look or when the user has turned themes off for the program).
+// - Everywhere else the platform's look is the one its QStyle draws, and there is no switch that
+//   turns theming off, so it is always true; the offscreen and minimal platforms draw the same
+//   QStyle and are no exception.
+bool StyleManager::systemThemesActive()
+{
+#ifdef Q_OS_WIN
+    return IsThemeActive() && IsAppThemed();
+#else
+    return true;
+#endif
+}
 
 } // namespace appearance

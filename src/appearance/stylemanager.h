@@ -2,6 +2,12 @@
 
 // The visual styles: the platform's own look "Windows" and three styles carried in the
 // executable's resources, each known by the name stored inside its data.
+//
+// The embedded styles are the files under ":/styles/" whose first line is a style header (see
+// stylefile.h). They are found at the first StyleNames() or TrySetStyle(), reading only each
+// header; a style's whole file is read when it is applied. Applying a style changes the whole
+// application at once (its QStyle, palette and style sheet), so every window, menu, drop-down
+// calendar, tooltip and message box follows; window flags are never touched.
 
 #include <QString>
 #include <QStringList>
@@ -32,13 +38,19 @@ public:
 
     // Name matched ignoring letter case. Unknown name: false, active style unchanged, and with
     // showErrorDialog the message "Style '%s' not found" with a single Close button.
+    // Picking the active style again changes nothing and returns true.
     static bool TrySetStyle(const QString& name, bool showErrorDialog);
     // As TrySetStyle without a message; throws StyleNotFound for an unknown name.
     static void SetStyle(const QString& name);
 
-    // Tests replace the message box (title, text); an empty function restores the real one.
+    // Tests replace the message box with a function that receives its text; an empty function
+    // restores the real one.
     using MessageHook = std::function<void(const QString& text)>;
     static void setMessageHook(MessageHook hook);
+
+    // Whether the platform draws its own visual themes: on Windows, whether visual styles are
+    // active for this application; on every other platform always true (see the definition).
+    static bool systemThemesActive();
 };
 
 } // namespace appearance

@@ -1,18 +1,442 @@
+#include "appearance/stylefile.h"
 #include "appearance/stylemanager.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTextCharFormat>
+#include <QTimer>
 #include <gtest/gtest.h>
 
-TEST(StyleManager, ListsWindowsFirst)
+#include <cmath>
+#include <map>
+#include <optional>
+
+using appearance::parseStyleFile;
+using appearance::parseStyleHeader;
+using appearance::StyleManager;
+using appearance::StyleNotFound;
+
+namespace {
+
+// The look the application had before any test touched it.
+QPalette g_startPalette;
+QString g_startStyle;
+
+const QStringList kEmbedded{QStringLiteral("Sky"), QStringLiteral("Pink"),
+                            QStringLiteral("Light Green")};
+
+QString readResource(const QString& path)
 {
-    EXPECT_EQ(appearance::StyleManager::StyleNames().value(0), QStringLiteral("Windows"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
 }
+
+// Every embedded style file by the name in its header.
+std::map<QString, QString> embeddedFiles()
+{
+    std::map<QString, QString> files;
+    for (const QString& name : QDir(QStringLiteral(":/styles")).entryList(QDir::Files)) {
+        const QString text = readResource(QStringLiteral(":/styles/") + name);
+        if (const auto header = parseStyleHeader(QStringView(text).left(text.indexOf(u'\n'))))
+            files[header->name] = text;
+    }
+    return files;
+}
+
+std::optional<appearance::StyleFile> embedded(const QString& name)
+{
+    const auto files = embeddedFiles();
+    const auto it = files.find(name);
+    if (it == files.end())
+        return std::nullopt;
+    return parseStyleFile(it->second);
+}
+
+QColor colourOf(const appearance::StyleFile& file, const QString& name)
+{
+    for (const auto& [colourName, colour] : file.colours)
+        if (colourName == name)
+            return colour;
+    return {};
+}
+
+class Styles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StyleManager::setMessageHook({});
+        StyleManager::SetStyle(QStringLiteral("Windows"));
+    }
+    void TearDown() override { StyleManager::setMessageHook({}); }
+};
+
+TEST_F(Styles, ListsTheSystemStyleThenTheEmbeddedOnesInTheirOrder)
+{
+    EXPECT_EQ(StyleManager::StyleNames(), QStringList({QStringLiteral("Windows")}) + kEmbedded);
+}
+
+TEST_F(Styles, StartsInTheSystemStyleWithThemesInUse)
+{
+    const auto active = StyleManager::ActiveStyle();
+    EXPECT_EQ(active.Name, QStringLiteral("Windows"));
+    EXPECT_EQ(active.Enabled, StyleManager::systemThemesActive());
+#ifndef Q_OS_WIN
+    EXPECT_TRUE(active.Enabled);
+#endif
+}
+
+TEST_F(Styles, MatchesNamesIgnoringLetterCaseAndReportsTheKnownName)
+{
+    const struct
+    {
+        const char* asked;
+        const char* known;
+    } cases[] = {{"sKY", "Sky"},
+                 {"PINK", "Pink"},
+                 {"light green", "Light Green"},
+                 {"Light Green", "Light Green"},
+                 {"WINDOWS", "Windows"},
+                 {"windows", "Windows"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_TRUE(StyleManager::TrySetStyle(QString::fromLatin1(c.asked), true));
+        EXPECT_EQ(StyleManager::ActiveStyle().Name, QString::fromLatin1(c.known));
+        EXPECT_TRUE(StyleManager::ActiveStyle().Name != QStringLiteral("Windows") ||
+                    StyleManager::ActiveStyle().Enabled == StyleManager::systemThemesActive());
+    }
+}
+
+TEST_F(Styles, UnknownNameShowsTheMessageAndKeepsTheActiveStyle)
+{
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Pink"), false));
+    const QString sheet = qApp->styleSheet();
+    QStringList shown;
+    StyleManager::setMessageHook([&shown](const QString& text) { shown.append(text); });
+
+    EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("Nope"), true));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Style 'Nope' not found")});
+    EXPECT_EQ(StyleManager::ActiveStyle().Name, QStringLiteral("Pink"));
+    EXPECT_EQ(qApp->styleSheet(), sheet);
+
+    // Neither quietly nor for names that only resemble a style: the resource's file name, a
+    // name with spaces around it, the empty name.
+    for (const char* name : {"", "lightgreen", " Sky", "Sky "}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(StyleManager::TrySetStyle(QString::fromLatin1(name), false));
+    }
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(StyleManager::ActiveStyle().Name, QStringLiteral("Pink"));
+}
+
+TEST_F(Styles, UnknownNameOpensAnErrorBoxWithASingleCloseButton)
+{
+    QString text;
+    QList<QAbstractButton*> buttons;
+    QMessageBox::StandardButton closeButton = QMessageBox::NoButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        buttons = box->buttons();
+        closeButton = box->standardButton(buttons.value(0));
+        icon = box->icon();
+        box->done(QMessageBox::Close);
+    });
+
+    EXPECT_FALSE(StyleManager::TrySetStyle(QStringLiteral("Nope"), true));
+    EXPECT_EQ(text, QStringLiteral("Style 'Nope' not found"));
+    EXPECT_EQ(buttons.size(), 1);
+    EXPECT_EQ(closeButton, QMessageBox::Close);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST_F(Styles, SetStyleThrowsForAnUnknownNameWithoutAMessage)
+{
+    bool shown = false;
+    StyleManager::setMessageHook([&shown](const QString&) { shown = true; });
+    try {
+        StyleManager::SetStyle(QStringLiteral("Nope"));
+        ADD_FAILURE() << "no exception";
+    } catch (const StyleNotFound& e) {
+        EXPECT_STREQ(e.what(), "Style 'Nope' not found");
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(StyleManager::ActiveStyle().Name, QStringLiteral("Windows"));
+    EXPECT_NO_THROW(StyleManager::SetStyle(QStringLiteral("sky")));
+    EXPECT_EQ(StyleManager::ActiveStyle().Name, QStringLiteral("Sky"));
+}
+
+TEST_F(Styles, EmbeddedStyleReachesTheWholeApplicationAndWindowsRestoresTheStartingLook)
+{
+    for (const QString& name : kEmbedded) {
+        SCOPED_TRACE(name.toStdString());
+        const auto file = embedded(name);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(StyleManager::TrySetStyle(name, false));
+        EXPECT_EQ(qApp->styleSheet(), file->sheet);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), colourOf(*file, "Window"));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::Text),
+                  colourOf(*file, "DisabledText"));
+        EXPECT_EQ(StyleManager::ActiveStyle().Name, name);
+        EXPECT_TRUE(StyleManager::ActiveStyle().Enabled);
+    }
+
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(QApplication::palette(), g_startPalette);
+    EXPECT_EQ(QApplication::style()->name(), g_startStyle);
+}
+
+TEST_F(Styles, SwitchingLeavesWindowFlagsAlone)
+{
+    QWidget window;
+    window.setWindowFlags(window.windowFlags() | Qt::WindowStaysOnTopHint);
+    window.show();
+    const Qt::WindowFlags flags = window.windowFlags();
+    for (const QString& name :
+         StyleManager::StyleNames() + QStringList{QStringLiteral("Windows")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(StyleManager::TrySetStyle(name, false));
+        EXPECT_EQ(window.windowFlags(), flags);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+TEST_F(Styles, CalendarWeekendsTakeTheStyleColourAndGetTheirOwnBack)
+{
+    QCalendarWidget before;
+    const QBrush ownSaturday = before.weekdayTextFormat(Qt::Saturday).foreground();
+    const QBrush ownMonday = before.weekdayTextFormat(Qt::Monday).foreground();
+    ASSERT_NE(ownSaturday.style(), Qt::NoBrush) << "the calendar no longer colours weekends";
+
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Pink"), false));
+    const QColor weekend = colourOf(*embedded(QStringLiteral("Pink")), "CalendarWeekend");
+    ASSERT_TRUE(weekend.isValid());
+    EXPECT_EQ(before.weekdayTextFormat(Qt::Saturday).foreground().color(), weekend);
+    EXPECT_EQ(before.weekdayTextFormat(Qt::Sunday).foreground().color(), weekend);
+    EXPECT_EQ(before.weekdayTextFormat(Qt::Monday).foreground(), ownMonday);
+
+    QCalendarWidget after; // like a drop-down calendar made on first use
+    after.ensurePolished();
+    EXPECT_EQ(after.weekdayTextFormat(Qt::Sunday).foreground().color(), weekend);
+
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
+    EXPECT_EQ(before.weekdayTextFormat(Qt::Saturday).foreground(), ownSaturday);
+    EXPECT_EQ(after.weekdayTextFormat(Qt::Sunday).foreground(), ownSaturday);
+}
+
+TEST(StyleFiles, EachEmbeddedFileCarriesItsNameAndParses)
+{
+    const auto files = embeddedFiles();
+    ASSERT_EQ(files.size(), 3u);
+    for (const QString& name : kEmbedded) {
+        SCOPED_TRACE(name.toStdString());
+        const auto it = files.find(name);
+        ASSERT_NE(it, files.end());
+        QString error;
+        const auto file = parseStyleFile(it->second, &error);
+        ASSERT_TRUE(file) << error.toStdString();
+        EXPECT_EQ(file->header.name, name);
+        EXPECT_FALSE(file->sheet.contains(u'$'));
+    }
+}
+
+// The contrast check below sees only the colour table, so the sheet must name no colour of its
+// own; and Qt must accept the whole sheet.
+TEST(StyleFiles, SheetsTakeEveryColourFromTheTableAndParse)
+{
+    static const QRegularExpression literal(QStringLiteral(
+        "#[0-9A-Fa-f]{3}\\b|#[0-9A-Fa-f]{6}\\b|#[0-9A-Fa-f]{8}\\b|\\brgba?\\(|\\bhsva?\\("));
+    for (const auto& [name, text] : embeddedFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const qsizetype tableEnd =
+            text.indexOf(QStringLiteral("*/"), text.indexOf(QStringLiteral("/* colours")));
+        ASSERT_GT(tableEnd, 0);
+        const QRegularExpressionMatch m = literal.match(text.mid(tableEnd));
+        EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString();
+
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& msg) { warnings.append(msg); });
+        QWidget probe; // a sheet is parsed when a widget is polished with it
+        probe.setStyleSheet(embedded(name)->sheet);
+        probe.ensurePolished();
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    }
+}
+
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(StyleFiles, TextContrastIsAtLeastFourAndAHalfToOne)
+{
+    // Foreground on background as the sheet and the palette pair them; 3:1 for the focus frame
+    // and the frames of edits (boundaries, not text).
+    const struct
+    {
+        const char* fore;
+        const char* back;
+        double least;
+    } pairs[] = {
+        {"WindowText", "Window", 4.5},
+        {"WindowText", "InfoBack", 4.5},
+        {"Muted", "Window", 4.5},
+        {"Muted", "InfoBack", 4.5},
+        {"GroupTitle", "Window", 4.5},
+        {"Text", "Base", 4.5},
+        {"Text", "AlternateBase", 4.5},
+        {"PlaceholderText", "Base", 4.5},
+        {"DisabledText", "Base", 4.5},
+        {"DisabledText", "DisabledBase", 4.5},
+        {"DisabledText", "Menu", 4.5},
+        {"HighlightedText", "Highlight", 4.5},
+        {"ButtonText", "Button", 4.5},
+        {"ButtonText", "ButtonTop", 4.5},
+        {"ButtonText", "ButtonHover", 4.5},
+        {"ButtonText", "ButtonHoverTop", 4.5},
+        {"ButtonText", "ButtonPressed", 4.5},
+        {"DisabledButtonText", "DisabledButton", 4.5},
+        {"ToolTipText", "ToolTipBase", 4.5},
+        {"MenuBarText", "MenuBar", 4.5},
+        {"MenuBarSelectedText", "MenuBarSelected", 4.5},
+        {"MenuText", "Menu", 4.5},
+        {"ClockText", "ClockBack", 4.5},
+        {"SignText", "SignBack", 4.5},
+        {"ContactText", "ContactBack", 4.5},
+        {"CalendarNavText", "CalendarNav", 4.5},
+        {"CalendarWeekend", "Base", 4.5},
+        {"Accent", "Window", 3.0},
+        {"Accent", "Base", 3.0},
+        {"Border", "Window", 3.0},
+    };
+    for (const QString& name : kEmbedded) {
+        const auto file = embedded(name);
+        ASSERT_TRUE(file) << name.toStdString();
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(
+                QStringLiteral("%1: %2 on %3").arg(name, pair.fore, pair.back).toStdString());
+            const QColor fore = colourOf(*file, QString::fromLatin1(pair.fore));
+            const QColor back = colourOf(*file, QString::fromLatin1(pair.back));
+            ASSERT_TRUE(fore.isValid() && back.isValid()) << "colour not declared";
+            EXPECT_GE(contrast(fore, back), pair.least);
+        }
+    }
+}
+
+TEST(StyleFiles, HeaderLine)
+{
+    const struct
+    {
+        const char* line;
+        const char* name; // nullptr: not a header
+        int order;
+    } cases[] = {
+        {"/* Ovalith style 1.0; name: Sky; order: 1 */", "Sky", 1},
+        {"/* Ovalith style 1.0; order: 7; name: Light Green */\r\n", "Light Green", 7},
+        {"/* Ovalith style 1.0; name: Pink */", "Pink", 1000},
+        {"/* Ovalith style 1.0; name: Pink; order: soon */", "Pink", 1000},
+        {"/* Ovalith style 1.0; order: 1 */", nullptr, 0},
+        {"/* Ovalith style 1.0; name: */", nullptr, 0},
+        {"/* Ovalith style 2.0; name: Sky */", nullptr, 0},
+        {"/* Ovalith style 1.0; name: Sky", nullptr, 0},
+        {"QWidget { color: red; }", nullptr, 0},
+        {"", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto header = parseStyleHeader(QString::fromLatin1(c.line));
+        ASSERT_EQ(header.has_value(), c.name != nullptr);
+        if (header) {
+            EXPECT_EQ(header->name, QString::fromLatin1(c.name));
+            EXPECT_EQ(header->order, c.order);
+        }
+    }
+}
+
+TEST(StyleFiles, ColourTableFillsThePaletteAndTheSheet)
+{
+    const auto file = parseStyleFile(QStringLiteral("/* Ovalith style 1.0; name: T */\n"
+                                                    "/* colours\n"
+                                                    "   Window #102030 notes may follow\n"
+                                                    "   Button #405060\n"
+                                                    "   DisabledText #708090\n"
+                                                    "   Text #a0b0c0\n"
+                                                    "   Strip #010203\n"
+                                                    "*/\n"
+                                                    "QLabel { color: $Text; background: $Strip; }\n"
+                                                    "QFrame { border-color: $Strip $Window; }\n"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->palette.color(QPalette::Active, QPalette::Window), QColor("#102030"));
+    EXPECT_EQ(file->palette.color(QPalette::Inactive, QPalette::Button), QColor("#405060"));
+    EXPECT_EQ(file->palette.color(QPalette::Active, QPalette::Text), QColor("#a0b0c0"));
+    // A group's own colour wins over the role set for all groups, declared before or after.
+    EXPECT_EQ(file->palette.color(QPalette::Disabled, QPalette::Text), QColor("#708090"));
+    EXPECT_EQ(file->sheet, QStringLiteral("\nQLabel { color: #a0b0c0; background: #010203; }\n"
+                                          "QFrame { border-color: #010203 #102030; }\n"));
+}
+
+TEST(StyleFiles, MalformedFilesAreRejectedWithAReason)
+{
+    const QString header = QStringLiteral("/* Ovalith style 1.0; name: T */\n");
+    const QString table = QStringLiteral("/* colours\n Window #ffffff\n Button #eeeeee\n*/\n");
+    const struct
+    {
+        const char* label;
+        QString text;
+    } cases[] = {
+        {"no header", table},
+        {"header not on the first line", QStringLiteral("\n") + header + table},
+        {"no colour table", header + QStringLiteral("QLabel { }")},
+        {"unclosed colour table", header + QStringLiteral("/* colours\n Window #ffffff\n")},
+        {"short colour", header + QStringLiteral("/* colours\n Window #fff\n Button #eee\n*/")},
+        {"colour without a name", header + QStringLiteral("/* colours\n #ffffff\n*/")},
+        {"name repeated", header + QStringLiteral("/* colours\n Window #ffffff\n Button #eeeeee\n"
+                                                  " Window #000000\n*/")},
+        {"no Button", header + QStringLiteral("/* colours\n Window #ffffff\n*/")},
+        {"undeclared colour", header + table + QStringLiteral("QLabel { color: $Nope; }")},
+        {"empty", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QString error;
+        EXPECT_FALSE(parseStyleFile(c.text, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    g_startPalette = QApplication::palette();
+    g_startStyle = QApplication::style()->name();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

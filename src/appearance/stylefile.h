@@ -1,0 +1,59 @@
+#pragma once
+
+// The file format of an embedded style: one Qt style sheet with a header and a colour table.
+//
+//   /* Ovalith style 1.0; name: Light Green; order: 3 */
+//   /* colours
+//      Window          #eef5e6   pale green form background
+//      WindowText      #1f3a1c
+//      DisabledText    #5b6b57   a palette role for one colour group only
+//      Strip           #4d6b45   a free name, used by the sheet alone
+//   */
+//   QMenuBar { background: $MenuBar; color: $WindowText; }
+//
+// - Line 1 is the header: "/* Ovalith style 1.0;" then "key: value" pairs separated by ";" and
+//   a closing "*/". "name" (required) is the style's name, the only name the program knows it
+//   by; "order" (an integer, default 1000) places it in the list of styles, lowest first.
+// - The first comment opening with the word "colours" declares one colour per line: a name,
+//   then #rrggbb, then optional notes. A name that is a QPalette colour role (Window, Text,
+//   Highlight, ...) sets that role in every colour group; "Disabled" or "Inactive" before a role
+//   sets it in that group only. Window and Button are required: the roles not declared are
+//   derived from them as QPalette(Button, Window) does.
+// - Everything after that is the style sheet. "$Name" stands for a declared colour and is
+//   replaced by it, so that the colour table holds every colour the sheet uses.
+
+#include <QColor>
+#include <QList>
+#include <QPalette>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <utility>
+
+namespace appearance {
+
+struct StyleHeader
+{
+    QString name;
+    int order = 1000;
+};
+
+// The header of a style file from its first line; nullopt when the line is not a style header
+// or names no style.
+std::optional<StyleHeader> parseStyleHeader(QStringView firstLine);
+
+struct StyleFile
+{
+    StyleHeader header;
+    QList<std::pair<QString, QColor>> colours; // as declared, in file order
+    QPalette palette;
+    QString sheet; // every $Name replaced by its colour
+};
+
+// A whole style file; nullopt with a reason in *error (when given) for a missing header, a
+// malformed or repeated colour line, a missing Window or Button colour, or a $Name that the
+// colour table does not declare.
+std::optional<StyleFile> parseStyleFile(const QString& text, QString* error = nullptr);
+
+} // namespace appearance
