@@ -1,48 +1,306 @@
-// Placeholder: keeps named values in memory only; the file layer replaces it.
 #include "appearance/formstorage.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
-#include <QHash>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <cmath>
+#include <string>
+
+namespace fs = std::filesystem;
 
 namespace appearance {
 
-struct FormStorage::Impl
-{
-    QString file;
-    QHash<QString, QString> values;
-};
+namespace {
 
-FormStorage::FormStorage(QWidget*, QString settingsFile) : d(std::make_unique<Impl>())
+fs::path toPath(const QString& s)
 {
-    d->file = std::move(settingsFile);
+#ifdef _WIN32
+    return fs::path(s.toStdWString());
+#else
+    return fs::path(QFile::encodeName(s).toStdString());
+#endif
 }
 
-FormStorage::~FormStorage() = default;
+QString fromPath(const fs::path& p)
+{
+#ifdef _WIN32
+    return QString::fromStdWString(p.wstring());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(p.string()));
+#endif
+}
 
-void FormStorage::addStoredProp(const QString&, QAction*) {}
+// The windowing system's placement show commands and flags that the file carries.
+constexpr int kShowNormal = 1;
+constexpr int kShowMinimized = 2;
+constexpr int kShowMaximized = 3;
+constexpr int kRestoreToMaximized = 2;
+
+// Qt keeps no minimised or maximised position of its own; these are the windowing system's
+// "none" values.
+constexpr const char* kNoMinMaxPos = "-1,-1,-1,-1";
+
+QRect desktopOf(const ScreenInfo& info)
+{
+    QRect all;
+    for (const QRect& s : info.screens) {
+        all = all.united(s);
+    }
+    return all;
+}
+
+bool onScreen(const QPoint& p, const ScreenInfo& info)
+{
+    for (const QRect& s : info.screens) {
+        if (s.contains(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+struct FormStorage::Impl
+{
+    struct StoredProp
+    {
+        std::string element;   // "ViewZodiac_Checked"
+        QByteArray qtProperty; // "checked"
+        QPointer<QAction> action;
+    };
+
+    QPointer<QWidget> form;
+    QString fileName;
+    QString section; // the form's name as last seen, for a save after the form is gone
+    SettingsFile file;
+    std::vector<StoredProp> props;
+    std::function<ScreenInfo()> screens;
+    bool restored = false;
+    bool saved = false;
+
+    Impl(QWidget* f, QString name) : form(f), fileName(std::move(name)), file(toPath(fileName)) {}
+
+    std::string path(const QString& item)
+    {
+        if (form) {
+            section = form->objectName();
+        }
+        return (section + QLatin1Char('\\') + item).toStdString();
+    }
+
+    std::optional<std::string> value(const QString& item) { return file.value(path(item)); }
+    void set(const QString& item, const QString& text)
+    {
+        file.setValue(path(item), text.toStdString());
+    }
+
+    ScreenInfo screenInfo() const { return screens ? screens() : currentScreenInfo(); }
+
+    void restorePlacement();
+    void savePlacement();
+};
+
+FormStorage::FormStorage(QWidget* form, QString settingsFile)
+    : d(std::make_unique<Impl>(form, std::move(settingsFile)))
+{
+    if (form) {
+        d->section = form->objectName();
+    }
+    d->file.load();
+}
+
+FormStorage::~FormStorage()
+{
+    // Errors end here without a message: the program ends normally either way.
+    try {
+        if (!d->saved) {
+            save();
+        }
+        d->file.save();
+    } catch (...) {
+    }
+}
+
+void FormStorage::addStoredProp(const QString& propertyName, QAction* action)
+{
+    // "Component.Property" is stored as "Component_Property".
+    const qsizetype dot = propertyName.indexOf(QLatin1Char('.'));
+    QString element = propertyName;
+    QString property = propertyName;
+    if (dot >= 0) {
+        element[dot] = QLatin1Char('_');
+        property = propertyName.mid(dot + 1);
+    }
+    if (!property.isEmpty()) {
+        property[0] = property[0].toLower(); // Qt's property name: "Checked" -> "checked"
+    }
+    d->props.push_back({element.toStdString(), property.toLatin1(), action});
+}
 
 QString FormStorage::ReadString(const QString& name, const QString& def) const
 {
-    return d->values.value(name, def);
+    const auto v = d->value(name);
+    return v ? QString::fromStdString(*v) : def;
 }
 
 void FormStorage::WriteString(const QString& name, const QString& value)
 {
-    d->values.insert(name, value);
+    d->set(name, value);
 }
 
-void FormStorage::restore() {}
-void FormStorage::save() {}
+void FormStorage::restore()
+{
+    if (d->restored) {
+        return;
+    }
+    d->restored = true;
+    const auto version = d->value(QStringLiteral("FormVersion"));
+    if (version && readWholeNumber(*version) < 0) {
+        return;
+    }
+    if (d->form) {
+        d->restorePlacement();
+    }
+    for (const Impl::StoredProp& p : d->props) {
+        const auto v = d->file.value(d->path(QString::fromStdString(p.element)));
+        if (p.action && v) {
+            // setChecked emits toggled() and changed(), never triggered(): no click handler runs.
+            p.action->setProperty(p.qtProperty.constData(), readBoolean(*v));
+        }
+    }
+}
 
-QString FormStorage::FFullFileName() const { return d->file; }
+void FormStorage::Impl::restorePlacement()
+{
+    const ScreenInfo now = screenInfo();
+    const QRect desktop = desktopOf(now);
+    auto text = value(QStringLiteral("NormPos(%1x%2)").arg(desktop.width()).arg(desktop.height()));
+    if (!text) {
+        text = value(QStringLiteral("NormPos"));
+    }
+    if (text) {
+        const QStringList fields = QString::fromStdString(*text).split(
+            QRegularExpression(QStringLiteral("[, ]+")), Qt::SkipEmptyParts);
+        const auto savedPpi = value(QStringLiteral("PixelsPerInch"));
+        if (fields.size() == 4) {
+            const int left = readWholeNumber(fields[0].toStdString());
+            const int top = readWholeNumber(fields[1].toStdString());
+            const int right = readWholeNumber(fields[2].toStdString());
+            const int bottom = readWholeNumber(fields[3].toStdString());
+            if (placementFits(left, top, right, bottom, readWholeNumber(savedPpi.value_or("")),
+                              now)) {
+                form->setGeometry(left, top, right - left, bottom - top);
+            }
+        }
+    }
+    const auto showCmd = value(QStringLiteral("ShowCmd"));
+    const int cmd = showCmd ? readWholeNumber(*showCmd) : kShowNormal;
+    if (cmd == kShowMaximized) {
+        form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    } else if (cmd == kShowMinimized) {
+        // Opens normal underneath, with the application minimised from the start.
+        form->setWindowState(Qt::WindowMinimized);
+    }
+}
+
+void FormStorage::save()
+{
+    d->set(QStringLiteral("FormVersion"), QStringLiteral("0"));
+    if (d->restored) {
+        if (d->form) {
+            d->savePlacement();
+        }
+        for (const Impl::StoredProp& p : d->props) {
+            if (p.action) {
+                const bool on = p.action->property(p.qtProperty.constData()).toBool();
+                d->set(QString::fromStdString(p.element),
+                       on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            }
+        }
+    }
+    d->saved = true;
+}
+
+void FormStorage::Impl::savePlacement()
+{
+    const ScreenInfo now = screenInfo();
+    const QRect desktop = desktopOf(now);
+    const Qt::WindowStates state = form->windowState();
+    const bool minimized = state.testFlag(Qt::WindowMinimized);
+    const bool maximized = state.testFlag(Qt::WindowMaximized);
+    const int cmd = minimized ? kShowMinimized : maximized ? kShowMaximized : kShowNormal;
+    QRect normal = form->normalGeometry();
+    if (!normal.isValid()) {
+        normal = form->geometry();
+    }
+    const QString size = QStringLiteral("(%1x%2)").arg(desktop.width()).arg(desktop.height());
+    const QString normPos =
+        QString::asprintf("%d,%d,%d,%d", normal.left(), normal.top(),
+                          normal.left() + normal.width(), normal.top() + normal.height());
+
+    set(QStringLiteral("ShowCmd"), QString::number(cmd));
+    set(QStringLiteral("Flags"), QString::number(minimized && maximized ? kRestoreToMaximized : 0));
+    set(QStringLiteral("PixelsPerInch"), QString::number(now.pixelsPerInch));
+    set(QStringLiteral("MinMaxPos") + size, QLatin1String(kNoMinMaxPos));
+    set(QStringLiteral("MinMaxPos"), QLatin1String(kNoMinMaxPos));
+    set(QStringLiteral("NormPos") + size, normPos);
+    set(QStringLiteral("NormPos"), normPos);
+}
+
+QString FormStorage::FFullFileName() const
+{
+    return d->fileName;
+}
 
 QString FormStorage::defaultSettingsFile()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ovalith.xml"));
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return fromPath(chooseSettingsFile(toPath(QCoreApplication::applicationDirPath()),
+                                       config.isEmpty() ? fs::path() : toPath(config),
+                                       isDirectoryWritable));
 }
 
-void MarkSettingsFileHidden(const QString&) {}
+ScreenInfo FormStorage::currentScreenInfo()
+{
+    ScreenInfo info;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        info.screens.append(s->geometry());
+    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        info.pixelsPerInch = static_cast<int>(
+            std::lround(primary->logicalDotsPerInch() * primary->devicePixelRatio()));
+    }
+    return info;
+}
+
+void FormStorage::setScreenInfoSource(std::function<ScreenInfo()> source)
+{
+    d->screens = std::move(source);
+}
+
+LoadStatus FormStorage::loadStatus() const
+{
+    return d->file.loadStatus();
+}
+
+bool placementFits(int left, int top, int right, int bottom, int savedPixelsPerInch,
+                   const ScreenInfo& now)
+{
+    return savedPixelsPerInch == now.pixelsPerInch && left < right && top < bottom &&
+           onScreen(QPoint(left, top), now) && onScreen(QPoint(right - 1, bottom - 1), now);
+}
+
+void MarkSettingsFileHidden(const QString& path)
+{
+    markFileHidden(toPath(path));
+}
 
 } // namespace appearance

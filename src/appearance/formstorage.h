@@ -8,9 +8,20 @@
 //   restore()    - at the first show, before FormShow
 //   save()       - when the window is asked to close, before FormClose
 //   destructor   - at program end: saves if no save ran yet, then writes the file
+//
+// Placement is the window's normal geometry in Qt's device-independent pixels: the client
+// area without the frame, as QWidget::normalGeometry() gives it and setGeometry() takes it,
+// stored as left, top, right, bottom with right = left + width and bottom = top + height.
+// The pixel density is the primary screen's logical dots per inch times its device pixel
+// ratio, so that a change of the system's scaling counts as a change of density.
 
+#include "appearance/settingsfile.h"
+
+#include <QList>
+#include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,11 +31,19 @@ class QWidget;
 
 namespace appearance {
 
+// The connected screens and the current density, as placement restore and save see them.
+struct ScreenInfo
+{
+    QList<QRect> screens;   // each monitor's geometry
+    int pixelsPerInch = 96; // see the density above
+};
+
 class FormStorage
 {
 public:
     // settingsFile: the full path of the settings file (see defaultSettingsFile()).
     // form: the window whose placement is stored; section name is its objectName().
+    // Reads the file at once; a missing, unreadable or malformed file gives an empty store.
     FormStorage(QWidget* form, QString settingsFile);
     ~FormStorage();
 
@@ -38,22 +57,41 @@ public:
     // The value of an item in the window's section, or def when the element does not exist.
     QString ReadString(const QString& name, const QString& def) const;
     // Sets the item in memory (creating it at the end of the section); never touches the disk.
+    // Skipped when the file was read-only at start.
     void WriteString(const QString& name, const QString& value);
 
+    // Once per run; later calls do nothing. Moves the window only when the saved placement
+    // fits the current screens (placementFits); sets the stored check marks without running
+    // any triggered() handler. Damaged values are read by the reading rules, never an error.
     void restore();
+    // Writes "FormVersion", and the placement and stored properties when restore() has run,
+    // into the document in memory. Never fails.
     void save();
 
     // The full path of the file in use (FFullFileName).
     QString FFullFileName() const;
 
     // Beside the executable, or the user's configuration folder when there is no file beside
-    // the executable and that folder cannot be written.
+    // the executable and that folder cannot be written (see chooseSettingsFile()).
     static QString defaultSettingsFile();
+
+    // The screens Qt reports now.
+    static ScreenInfo currentScreenInfo();
+    // Tests replace the screens and the density; an empty function restores the real ones.
+    void setScreenInfoSource(std::function<ScreenInfo()> source);
+
+    LoadStatus loadStatus() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// True when a saved normal rectangle (right and bottom exclusive) may be restored: same
+// density as now, left < right and top < bottom, and its top-left corner and the point one
+// pixel inside its bottom-right corner each on a connected screen.
+bool placementFits(int left, int top, int right, int bottom, int savedPixelsPerInch,
+                   const ScreenInfo& now);
 
 // FormClose's marking: sets the file hidden where the platform has such an attribute.
 void MarkSettingsFileHidden(const QString& path);

@@ -1,0 +1,478 @@
+// The form storage against a stand-in window: a plain QWidget named "Form1" and two checkable
+// actions, on the offscreen platform. Each run is one start of the program, from reading the
+// file to writing it.
+
+#include "appearance/formstorage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using appearance::FormStorage;
+using appearance::ScreenInfo;
+
+namespace {
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, std::string_view bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string crlf(std::initializer_list<std::string_view> lines)
+{
+    std::string s;
+    for (std::string_view l : lines) {
+        s += l;
+        s += "\r\n";
+    }
+    return s;
+}
+
+// A settings file with these items inside Form1.
+std::string settingsWith(std::initializer_list<std::string_view> items)
+{
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"
+                    "<Configuration>\r\n  <Form1>\r\n";
+    for (std::string_view i : items) {
+        s += "    ";
+        s += i;
+        s += "\r\n";
+    }
+    return s + "  </Form1>\r\n</Configuration>\r\n";
+}
+
+const ScreenInfo kOneScreen{{QRect(0, 0, 800, 600)}, 96};
+
+struct ProgramRun
+{
+    QWidget form;
+    QAction ViewZodiac;
+    QAction AlwaysOnTop;
+    int triggered = 0;
+    QString file;
+    std::unique_ptr<FormStorage> storage;
+
+    ProgramRun(const fs::path& path, ScreenInfo screens = kOneScreen)
+        : file(QString::fromStdString(path.string()))
+    {
+        form.setObjectName(QStringLiteral("Form1"));
+        for (QAction* a : {&ViewZodiac, &AlwaysOnTop}) {
+            a->setCheckable(true);
+            a->setChecked(true); // as designed
+            QObject::connect(a, &QAction::triggered, [this] { ++triggered; });
+        }
+        // Part of the design: where the window is placed when nothing is restored.
+        form.setGeometry(100, 80, 283, 229);
+        storage = std::make_unique<FormStorage>(&form, file);
+        storage->setScreenInfoSource([screens] { return screens; });
+        storage->addStoredProp(QStringLiteral("ViewZodiac.Checked"), &ViewZodiac);
+        storage->addStoredProp(QStringLiteral("AlwaysOnTop.Checked"), &AlwaysOnTop);
+    }
+
+    void start()
+    {
+        storage->restore();
+        form.show();
+    }
+
+    // Close request, FormClose's marking, then the end of the program.
+    void close()
+    {
+        storage->save();
+        appearance::MarkSettingsFileHidden(file);
+        storage.reset();
+    }
+};
+
+class FormStorageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "ovalith-form-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / "Ovalith.xml";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    fs::path file;
+};
+
+} // namespace
+
+TEST_F(FormStorageTest, FirstRunWritesEveryItemInOrder)
+{
+    {
+        ProgramRun run(file);
+        EXPECT_EQ(run.storage->loadStatus(), appearance::LoadStatus::NoFile);
+        run.start();
+        EXPECT_EQ(run.form.geometry(), QRect(100, 80, 283, 229)) << "nothing to restore";
+        run.close();
+    }
+    EXPECT_EQ(readFile(file), settingsWith({"<FormVersion>0</FormVersion>", "<ShowCmd>1</ShowCmd>",
+                                            "<Flags>0</Flags>", "<PixelsPerInch>96</PixelsPerInch>",
+                                            "<MinMaxPos_800x600_>-1,-1,-1,-1</MinMaxPos_800x600_>",
+                                            "<MinMaxPos>-1,-1,-1,-1</MinMaxPos>",
+                                            "<NormPos_800x600_>100,80,383,309</NormPos_800x600_>",
+                                            "<NormPos>100,80,383,309</NormPos>",
+                                            "<ViewZodiac_Checked>TRUE</ViewZodiac_Checked>",
+                                            "<AlwaysOnTop_Checked>TRUE</AlwaysOnTop_Checked>"}));
+}
+
+TEST_F(FormStorageTest, StylePickedInTheFirstRunComesFirst)
+{
+    {
+        ProgramRun run(file);
+        EXPECT_EQ(run.storage->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green")),
+                  QStringLiteral("Light Green"));
+        run.start();
+        run.storage->WriteString(QStringLiteral("Theme"), QStringLiteral("Pink"));
+        run.close();
+    }
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.find("  <Form1>\r\n    <Theme>Pink</Theme>\r\n    <FormVersion>0</FormVersion>"),
+              text.find("  <Form1>"))
+        << text;
+    ProgramRun next(file);
+    EXPECT_EQ(next.storage->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green")),
+              QStringLiteral("Pink"));
+}
+
+TEST_F(FormStorageTest, SecondRunRestoresAndSavesItsOwnValues)
+{
+    {
+        ProgramRun first(file);
+        first.start();
+        first.form.setGeometry(150, 90, 283, 229);
+        first.AlwaysOnTop.setChecked(false);
+        first.close();
+    }
+    {
+        ProgramRun second(file);
+        second.start();
+        EXPECT_EQ(second.form.geometry(), QRect(150, 90, 283, 229));
+        EXPECT_TRUE(second.ViewZodiac.isChecked());
+        EXPECT_FALSE(second.AlwaysOnTop.isChecked());
+        EXPECT_EQ(second.triggered, 0) << "restoring ran a click handler";
+        second.form.setGeometry(200, 100, 283, 213);
+        second.ViewZodiac.setChecked(false);
+        second.AlwaysOnTop.setChecked(true);
+        second.close();
+    }
+    const std::string text = readFile(file);
+    EXPECT_NE(text.find("<NormPos>200,100,483,313</NormPos>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<ViewZodiac_Checked>FALSE</ViewZodiac_Checked>"), std::string::npos);
+    EXPECT_NE(text.find("<AlwaysOnTop_Checked>TRUE</AlwaysOnTop_Checked>"), std::string::npos);
+}
+
+TEST_F(FormStorageTest, CheckMarksFollowTheBooleanReadingRule)
+{
+    struct Row
+    {
+        const char* name;
+        const char* item; // nullptr: no element
+        bool designChecked;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"lower-case yes", "yes", false, true},
+        {"lower-case n", "n", true, false},
+        {"number 1", "1", false, true},
+        {"number 0", "0", true, false},
+        {"upper-case TRUE", "TRUE", false, true},
+        {"neither word nor number", "maybe", true, false},
+        {"empty element", "", true, false},
+        {"missing element keeps the design's checked", nullptr, true, true},
+        {"missing element keeps the design's unchecked", nullptr, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string item =
+            !r.item   ? std::string("<Other/>")
+            : *r.item ? "<ViewZodiac_Checked>" + std::string(r.item) + "</ViewZodiac_Checked>"
+                      : std::string("<ViewZodiac_Checked/>");
+        writeFile(file, settingsWith({"<FormVersion>0</FormVersion>", item}));
+        ProgramRun run(file);
+        run.ViewZodiac.setChecked(r.designChecked);
+        run.storage->restore();
+        EXPECT_EQ(run.ViewZodiac.isChecked(), r.expected);
+        EXPECT_EQ(run.triggered, 0);
+    }
+}
+
+TEST_F(FormStorageTest, NegativeOrDamagedFormVersionSkipsTheRestoreButNotTheSave)
+{
+    for (const char* version : {"-1", "abc"}) {
+        SCOPED_TRACE(version);
+        writeFile(file, settingsWith({"<FormVersion>" + std::string(version) + "</FormVersion>",
+                                      "<ShowCmd>3</ShowCmd>", "<PixelsPerInch>96</PixelsPerInch>",
+                                      "<NormPos>10,20,293,249</NormPos>",
+                                      "<ViewZodiac_Checked>FALSE</ViewZodiac_Checked>",
+                                      "<AlwaysOnTop_Checked>FALSE</AlwaysOnTop_Checked>"}));
+        ProgramRun run(file);
+        run.start();
+        EXPECT_EQ(run.form.geometry(), QRect(100, 80, 283, 229));
+        EXPECT_FALSE(run.form.isMaximized());
+        EXPECT_TRUE(run.ViewZodiac.isChecked());
+        EXPECT_TRUE(run.AlwaysOnTop.isChecked());
+        run.close();
+
+        const std::string text = readFile(file);
+        EXPECT_NE(text.find("<FormVersion>0</FormVersion>"), std::string::npos) << text;
+        EXPECT_NE(text.find("<NormPos>100,80,383,309</NormPos>"), std::string::npos) << text;
+        EXPECT_NE(text.find("<ShowCmd>1</ShowCmd>"), std::string::npos) << text;
+        EXPECT_NE(text.find("<ViewZodiac_Checked>TRUE</ViewZodiac_Checked>"), std::string::npos);
+    }
+}
+
+TEST_F(FormStorageTest, PlacementIsRestoredOnlyWhenItFitsTheScreensNow)
+{
+    const ScreenInfo twoScreens{{QRect(0, 0, 800, 600), QRect(800, 0, 800, 600)}, 96};
+    struct Row
+    {
+        const char* name;
+        std::string normPos;
+        std::string ppi;
+        ScreenInfo now;
+        bool moved;
+    };
+    const Row rows[] = {
+        {"fits", "10,20,293,249", "96", kOneScreen, true},
+        {"blanks as separators", "10 20 293 249", "96", kOneScreen, true},
+        {"density changed", "10,20,293,249", "96", {kOneScreen.screens, 120}, false},
+        {"density never saved", "10,20,293,249", "", kOneScreen, false},
+        {"off every screen", "5000,5000,5283,5229", "96", kOneScreen, false},
+        {"bottom-right corner off screen", "600,400,883,629", "96", kOneScreen, false},
+        {"last pixel just on screen", "517,371,800,600", "96", kOneScreen, true},
+        {"left not less than right", "300,20,300,249", "96", kOneScreen, false},
+        {"top not less than bottom", "10,249,293,249", "96", kOneScreen, false},
+        {"corners on two different screens", "700,20,983,249", "96", twoScreens, true},
+        {"second screen removed", "900,20,1183,249", "96", kOneScreen, false},
+        {"three fields", "10,20,293", "96", kOneScreen, false},
+        {"damaged field", "10,x,293,249", "96", kOneScreen, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writeFile(file, settingsWith({"<FormVersion>0</FormVersion>",
+                                      "<PixelsPerInch>" + r.ppi + "</PixelsPerInch>",
+                                      "<NormPos>" + r.normPos + "</NormPos>"}));
+        ProgramRun run(file, r.now);
+        run.storage->restore();
+        EXPECT_EQ(run.form.geometry() != QRect(100, 80, 283, 229), r.moved)
+            << run.form.geometry().x() << "," << run.form.geometry().y();
+    }
+}
+
+TEST_F(FormStorageTest, ShowStateComesBack)
+{
+    {
+        ProgramRun first(file);
+        first.start();
+        first.form.setWindowState(Qt::WindowMinimized);
+        first.close();
+    }
+    std::string text = readFile(file);
+    EXPECT_NE(text.find("<ShowCmd>2</ShowCmd>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Flags>0</Flags>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<NormPos>100,80,383,309</NormPos>"), std::string::npos) << text;
+    {
+        ProgramRun second(file);
+        second.start();
+        EXPECT_TRUE(second.form.isMinimized()) << "closed while minimised starts minimised";
+        EXPECT_FALSE(second.form.isMaximized()) << "and opens normal when restored";
+        second.form.setWindowState(Qt::WindowMaximized);
+        second.close();
+    }
+    text = readFile(file);
+    EXPECT_NE(text.find("<ShowCmd>3</ShowCmd>"), std::string::npos) << text;
+    {
+        ProgramRun third(file);
+        third.start();
+        EXPECT_TRUE(third.form.isMaximized());
+        third.form.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+        third.close();
+    }
+    text = readFile(file);
+    EXPECT_NE(text.find("<ShowCmd>2</ShowCmd>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Flags>2</Flags>"), std::string::npos) << text;
+}
+
+TEST_F(FormStorageTest, EachDesktopSizeKeepsItsOwnPlacement)
+{
+    const ScreenInfo bigger{{QRect(0, 0, 1024, 768)}, 96};
+    {
+        ProgramRun first(file);
+        first.start();
+        first.close();
+    }
+    {
+        ProgramRun second(file, bigger);
+        second.start();
+        EXPECT_EQ(second.form.geometry(), QRect(100, 80, 283, 229)) << "from the generic NormPos";
+        second.form.setGeometry(700, 500, 283, 229);
+        second.close();
+    }
+    const std::string text = readFile(file);
+    EXPECT_EQ(text, settingsWith({"<FormVersion>0</FormVersion>", "<ShowCmd>1</ShowCmd>",
+                                  "<Flags>0</Flags>", "<PixelsPerInch>96</PixelsPerInch>",
+                                  "<MinMaxPos_800x600_>-1,-1,-1,-1</MinMaxPos_800x600_>",
+                                  "<MinMaxPos>-1,-1,-1,-1</MinMaxPos>",
+                                  "<NormPos_800x600_>100,80,383,309</NormPos_800x600_>",
+                                  "<NormPos>700,500,983,729</NormPos>",
+                                  "<ViewZodiac_Checked>TRUE</ViewZodiac_Checked>",
+                                  "<AlwaysOnTop_Checked>TRUE</AlwaysOnTop_Checked>",
+                                  "<MinMaxPos_1024x768_>-1,-1,-1,-1</MinMaxPos_1024x768_>",
+                                  "<NormPos_1024x768_>700,500,983,729</NormPos_1024x768_>"}));
+    ProgramRun third(file); // back on the small desktop: its own item, not the generic one
+    third.form.setGeometry(0, 0, 283, 229);
+    third.start();
+    EXPECT_EQ(third.form.geometry(), QRect(100, 80, 283, 229));
+}
+
+TEST_F(FormStorageTest, UnknownElementsAndOddValuesSurviveARun)
+{
+    writeFile(file, crlf({"<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\"?>",
+                          "<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>",
+                          "    <Note lang=\"en\">hand &amp; made</Note>", "  </Form1>", "  <Form2>",
+                          "    <Left>1</Left>", "  </Form2>", "</Configuration>"}));
+    const QString odd = QStringLiteral("P\u00E9nk \u20AC <&> \"'");
+    {
+        ProgramRun run(file);
+        run.start();
+        run.storage->WriteString(QStringLiteral("Theme"), odd);
+        run.close();
+    }
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.substr(0, text.find("<FormVersion>")),
+              crlf({"<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\"?>",
+                    "<Configuration>", "  <Form1>",
+                    "    <Theme>P&#xE9;nk &#x20AC; &lt;&amp;&gt; &quot;&apos;</Theme>",
+                    "    <Note lang=\"en\">hand &amp; made</Note>"}) +
+                  "    ");
+    EXPECT_NE(text.find("  </Form1>\r\n  <Form2>\r\n    <Left>1</Left>\r\n  </Form2>\r\n"),
+              std::string::npos)
+        << text;
+    ProgramRun next(file);
+    EXPECT_EQ(next.storage->ReadString(QStringLiteral("Theme"), QString()), odd);
+}
+
+TEST_F(FormStorageTest, ReadOnlyFileIsUsedButNothingIsWritten)
+{
+    // Not in the layout we write, so that any rewrite would show.
+    const std::string before =
+        "<?xml version='1.0'?>\n<Configuration><Form1><Theme>Sky</Theme>"
+        "<FormVersion>0</FormVersion><PixelsPerInch>96</PixelsPerInch>"
+        "<NormPos>10,20,293,249</NormPos><AlwaysOnTop_Checked>FALSE</AlwaysOnTop_Checked>"
+        "</Form1></Configuration>\n";
+    writeFile(file, before);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    {
+        ProgramRun run(file);
+        run.start();
+        EXPECT_EQ(run.form.geometry(), QRect(10, 20, 283, 229));
+        EXPECT_FALSE(run.AlwaysOnTop.isChecked());
+        run.storage->WriteString(QStringLiteral("Theme"), QStringLiteral("Pink"));
+        EXPECT_EQ(run.storage->ReadString(QStringLiteral("Theme"), QString()),
+                  QStringLiteral("Sky"));
+        run.form.setGeometry(300, 300, 283, 229);
+        run.close();
+    }
+    EXPECT_EQ(readFile(file), before);
+}
+
+TEST_F(FormStorageTest, MalformedFileIsKeptAndAFreshOneWritten)
+{
+    writeFile(file, "<Configuration><Form1><Theme>Sky</Theme>");
+    {
+        ProgramRun run(file);
+        EXPECT_EQ(run.storage->loadStatus(), appearance::LoadStatus::Malformed);
+        EXPECT_EQ(run.storage->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green")),
+                  QStringLiteral("Light Green"));
+        run.start();
+        run.close();
+    }
+    EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), "<Configuration><Form1><Theme>Sky</Theme>");
+    ProgramRun next(file);
+    EXPECT_EQ(next.storage->loadStatus(), appearance::LoadStatus::Loaded);
+}
+
+TEST_F(FormStorageTest, EndOfProgramSavesWhenNoCloseRequestCame)
+{
+    {
+        ProgramRun run(file);
+        run.start();
+        run.form.setGeometry(40, 50, 283, 229);
+        run.storage.reset();
+    }
+    EXPECT_NE(readFile(file).find("<NormPos>40,50,323,279</NormPos>"), std::string::npos);
+
+    // Never shown, so never restored: only the layout version is saved.
+    fs::remove(file);
+    {
+        ProgramRun run(file);
+        run.storage.reset();
+    }
+    EXPECT_EQ(readFile(file), settingsWith({"<FormVersion>0</FormVersion>"}));
+}
+
+TEST_F(FormStorageTest, RestoreRunsOncePerRun)
+{
+    writeFile(file,
+              settingsWith({"<FormVersion>0</FormVersion>", "<PixelsPerInch>96</PixelsPerInch>",
+                            "<NormPos>10,20,293,249</NormPos>"}));
+    ProgramRun run(file);
+    run.start();
+    run.form.setGeometry(300, 300, 283, 229);
+    run.storage->restore();
+    EXPECT_EQ(run.form.geometry(), QRect(300, 300, 283, 229));
+}
+
+TEST_F(FormStorageTest, HiddenMarkingLeavesTheFileInPlace)
+{
+    writeFile(file, settingsWith({"<FormVersion>0</FormVersion>"}));
+    appearance::MarkSettingsFileHidden(QString::fromStdString(file.string()));
+    EXPECT_TRUE(fs::exists(file)) << "the file keeps its name";
+    appearance::MarkSettingsFileHidden(QString::fromStdString((dir / "missing.xml").string()));
+    EXPECT_FALSE(fs::exists(dir / "missing.xml"));
+}
+
+TEST_F(FormStorageTest, DefaultFileLiesBesideTheExecutable)
+{
+    // The test's own folder is writable and holds no settings file.
+    EXPECT_EQ(FormStorage::defaultSettingsFile(),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/Ovalith.xml"));
+    ProgramRun run(file);
+    EXPECT_EQ(run.storage->FFullFileName(), QString::fromStdString(file.string()));
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
