@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds the Qt-free libraries and their tests as Windows x86-64 executables with Debian's
+# MinGW-w64 cross compiler and runs every test executable under Wine, in a throw-away Wine
+# prefix. Installs what is missing with apt-get; no display needed; safe to run again.
+#   scripts/test-windows.sh [test arguments]    (e.g. --gtest_filter='Hidden*', --gtest_brief=1)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+build=build-mingw
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Debian packages pugixml for this machine only, so the cross build compiles it from Debian's
+# source package. apt-get source needs a deb-src line: it gets one in a private list, pointing at
+# the archive that serves the binary package, and the machine's apt setup stays as it is.
+pugixml_src=$PWD/$build/_deps/pugixml-src
+if [[ ! -f $pugixml_src/src/pugixml.cpp ]]; then
+    echo "Fetching pugixml's Debian source package"
+    apt_dir=$(mktemp -d)
+    trap 'rm -rf "$apt_dir"' EXIT
+    archive=$(apt-get --print-uris -qq download libpugixml-dev | sed -nE "s|^'(.*)/pool/.*|\1|p")
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    [[ -n $archive && -n $codename ]] || { echo "No Debian archive found for pugixml" >&2; exit 1; }
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts" "$apt_dir/source"
+    echo "deb-src $archive $codename main" >"$apt_dir/sources.list"
+    apt_opts=(-qq -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+              -o "Dir::State::Lists=$apt_dir/lists" -o APT::Sandbox::User=root)
+    apt-get "${apt_opts[@]}" update
+    (cd "$apt_dir/source" && apt-get "${apt_opts[@]}" source --download-only pugixml)
+    mkdir -p "$pugixml_src"
+    tar -xzf "$apt_dir"/source/pugixml_*.orig.tar.gz -C "$pugixml_src" --strip-components=1
+    rm -rf "$apt_dir"
+    trap - EXIT
+fi
+
+# The toolchain is fixed when the build folder is made.
+toolchain=()
+[[ -f $build/CMakeCache.txt ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake)
+cmake -S . -B "$build" -G Ninja --log-level=WARNING "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOVALITH_WITH_WINDOW=OFF -DOVALITH_BENCHMARKS=OFF -DOVALITH_PUGIXML_SOURCE_DIR="$pugixml_src"
+cmake --build "$build" -j2
+
+# A fresh prefix per run, no display, Wine's debug output off, no Mono or Gecko install. Under the
+# C.UTF-8 locale Wine takes the ANSI code page of US English (1252) and hands non-ASCII file names
+# to Linux as UTF-8 (a locale that is not installed would leave it ASCII only). One wineserver
+# serves the whole run; its socket folder goes under TMPDIR, so removing the run folder leaves
+# nothing behind.
+run_dir=$(mktemp -d)
+mkdir "$run_dir/prefix" "$run_dir/tmp"
+export WINEPREFIX=$run_dir/prefix TMPDIR=$run_dir/tmp WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES
+export LANG=C.UTF-8
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$run_dir"
+}
+trap stop_wine EXIT
+wineserver -p
+if ! wine wineboot --init >"$run_dir/wineboot.log" 2>&1; then
+    cat "$run_dir/wineboot.log" >&2
+    echo "Creating the Wine prefix failed" >&2
+    exit 1
+fi
+
+mapfile -t tests < <(find "$build/tests" -name '*_tests.exe' | sort)
+[[ ${#tests[@]} -gt 0 ]] || { echo "No test executables in $build/tests" >&2; exit 1; }
+
+passed=0 failed=0 failed_exes=()
+for exe in "${tests[@]}"; do
+    echo "=== ${exe#"$build/"} (Wine)"
+    log=$run_dir/test.log
+    status=0
+    timeout 600 wine "$exe" "$@" 2>&1 | tee "$log" || status=$?
+    # wine's own exit code is the test program's; a crash or a time-out gives non-zero as well.
+    n=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -1)
+    f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
+    passed=$((passed + ${n:-0}))
+    failed=$((failed + ${f:-0}))
+    if [[ $status -ne 0 ]]; then
+        failed_exes+=("${exe#"$build/"} (exit $status)")
+        [[ -n $f ]] || failed=$((failed + 1))
+    fi
+done
+
+for e in "${failed_exes[@]}"; do echo "FAILED under Wine: $e"; done
+echo "Windows: $passed passed, $failed failed"
+[[ ${#failed_exes[@]} -eq 0 ]]
