@@ -43,21 +43,23 @@ class FormStorage
 public:
     // settingsFile: the full path of the settings file (see defaultSettingsFile()).
     // form: the window whose placement is stored; section name is its objectName().
-    // Reads the file at once; a missing, unreadable or malformed file gives an empty store.
+    // Reads the file at once. On failure (missing, unreadable, malformed): an empty store.
     FormStorage(QWidget* form, QString settingsFile);
+    // Saves if no save ran yet, then writes the file. On failure: the old file stays as it
+    // was, without a message.
     ~FormStorage();
 
     FormStorage(const FormStorage&) = delete;
     FormStorage& operator=(const FormStorage&) = delete;
 
     // "ViewZodiac.Checked" style property of a checkable action, stored as "ViewZodiac_Checked".
-    // Register in the order the items are to be written.
+    // Register in the order the items are to be written. An action deleted later is skipped.
     void addStoredProp(const QString& propertyName, QAction* action);
 
-    // The value of an item in the window's section, or def when the element does not exist.
+    // The value of an item in the window's section. On failure (no such element): def.
     QString ReadString(const QString& name, const QString& def) const;
     // Sets the item in memory (creating it at the end of the section); never touches the disk.
-    // Skipped when the file was read-only at start.
+    // Skipped, without a message, when the file was read-only at start.
     void WriteString(const QString& name, const QString& value);
 
     // Once per run; later calls do nothing. Moves the window only when the saved placement
@@ -68,18 +70,20 @@ public:
     // into the document in memory. Never fails.
     void save();
 
-    // The full path of the file in use (FFullFileName).
+    // The full path of the file in use (FFullFileName). Never fails.
     QString FFullFileName() const;
 
     // Beside the executable, or the user's configuration folder when there is no file beside
-    // the executable and that folder cannot be written (see chooseSettingsFile()).
+    // the executable and that folder cannot be written (see chooseSettingsFile()). On failure
+    // (no configuration folder known): beside the executable.
     static QString defaultSettingsFile();
 
-    // The screens Qt reports now.
+    // The screens Qt reports now. On failure (no screen): an empty list and 96.
     static ScreenInfo currentScreenInfo();
     // Tests replace the screens and the density; an empty function restores the real ones.
     void setScreenInfoSource(std::function<ScreenInfo()> source);
 
+    // How the file read went (see LoadStatus). Never fails.
     LoadStatus loadStatus() const;
 
 private:
@@ -94,6 +98,7 @@ bool placementFits(int left, int top, int right, int bottom, int savedPixelsPerI
                    const ScreenInfo& now);
 
 // FormClose's marking: sets the file hidden where the platform has such an attribute.
+// On failure (no file, attributes unreadable): nothing changes.
 void MarkSettingsFileHidden(const QString& path);
 
 } // namespace appearance

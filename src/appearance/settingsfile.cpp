@@ -349,6 +349,17 @@ bool isWhitespace(std::string_view s)
     return trimmed(s).empty();
 }
 
+// An empty text (a "&#x0;" cuts a text short) writes nothing, so it does not count.
+bool hasContent(pugi::xml_node element)
+{
+    for (pugi::xml_node c : element.children()) {
+        if (!isText(c) || *c.value() != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string textOf(pugi::xml_node element)
 {
     std::string text;
@@ -447,7 +458,7 @@ private:
         switch (n.type()) {
         case pugi::node_element:
             openTag(n);
-            if (!n.first_child()) {
+            if (!hasContent(n)) {
                 out += "/>";
                 return;
             }

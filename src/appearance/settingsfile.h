@@ -64,10 +64,10 @@ public:
     void setValue(std::string_view path, std::string_view value);
 
     // The charset name the declaration will carry: the one of the parsed file when it is an
-    // encoding this layer reads and writes, else systemCharsetName().
+    // encoding this layer reads and writes, else systemCharsetName(). Never fails.
     const std::string& encodingName() const { return m_encoding; }
 
-    // True when the document holds nothing (no file yet, or an unreadable one).
+    // True when the document holds nothing (no file yet, or an unreadable one). Never fails.
     bool empty() const;
 
 private:
@@ -92,12 +92,14 @@ enum class SaveStatus
 {
     Saved,           // the file holds the document
     SkippedReadOnly, // the file was read-only (or unreadable) when loaded: nothing written
-    Failed,          // an error; the previous file is byte for byte as it was
+    Failed,          // an error; the previous file is byte for byte as it was (one too large
+                     // to have been read may already have been moved to "<name>.bad")
 };
 
 class SettingsFile
 {
 public:
+    // Nothing is read until load(). Never fails.
     explicit SettingsFile(std::filesystem::path file);
 
     // Reads the file once. Also decides, for the whole run, whether writes are skipped (a
@@ -114,6 +116,7 @@ public:
     // Sets the item in memory. Skipped, without a message, when the file was read-only.
     void setValue(std::string_view path, std::string_view value);
 
+    // Plain accessors; they never fail.
     const std::filesystem::path& fileName() const { return m_file; }
     LoadStatus loadStatus() const { return m_status; }
     bool readOnly() const { return m_readOnly; }
