@@ -1,3 +1,636 @@
 #include "window/agedate.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {}
+#include "appearance/formstorage.h"
+#include "appearance/stylemanager.h"
+#include "window/appresources.h"
+#include "window/controls.h"
+#include "window/conversions.h"
+#include "window/platform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <string_view>
+
+namespace {
+
+const QColor kGray(128, 128, 128);
+const QColor kOlive(128, 128, 0);
+
+constexpr auto kFailedToSetDate = "Failed to set calendar date or time";
+
+QString fromCore(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A control under its design name, with the window font as its own from the start: a style
+// sheet stops fonts from passing to children, and remembers the font a control had when the
+// sheet first polished it.
+template <class Control, class... Args>
+Control* newControl(QWidget* parent, const char* name, Args&&... args)
+{
+    auto* control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setFont(gui::windowFont());
+    return control;
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// Labels keep their top-left corner and size themselves to their text.
+void setCaption(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+QLabel* newLabel(QWidget* parent, const char* name, const QString& text, QPoint topLeft)
+{
+    auto* label = newControl<QLabel>(parent, name);
+    label->setTextFormat(Qt::PlainText);
+    label->move(topLeft);
+    setCaption(label, text);
+    return label;
+}
+
+// A full-width strip with a one-pixel bevel and its caption centred both ways.
+QLabel* newStrip(QWidget* parent, const char* name, const QString& text, int top, int height,
+                 QFrame::Shadow bevel)
+{
+    auto* strip = newControl<QLabel>(parent, name, text);
+    strip->setTextFormat(Qt::PlainText);
+    strip->setGeometry(0, top, TForm1::kClientWidth, height);
+    strip->setFrameStyle(QFrame::Panel | bevel);
+    strip->setLineWidth(1);
+    strip->setAlignment(Qt::AlignCenter);
+    return strip;
+}
+
+QFrame* newBevel(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* bevel = newControl<QFrame>(parent, name);
+    bevel->setGeometry(geometry);
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bevel->setLineWidth(1);
+    bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return bevel;
+}
+
+// The locale's long time format (the one with seconds) without its time-zone name, which the
+// clock line has no room for.
+QString timeFormatWithSeconds(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (!kept.isEmpty() && kept.back().isSpace())
+                kept.chop(1);
+            continue;
+        }
+        kept += c;
+    }
+    return kept.trimmed();
+}
+
+// The program's own setting of a picker's date, which the picker refuses outside its range.
+void setPickerDate(gui::DatePicker* picker, calendar::Date date)
+{
+    if (!calculator::InPickerRange(date))
+        throw gui::Error(QString::fromLatin1(kFailedToSetDate));
+    picker->setDateQuietly(gui::toQDate(date));
+}
+
+} // namespace
+
+TForm1::TForm1(FormOptions options, QWidget* parent)
+    : QMainWindow(parent), m_options(std::move(options))
+{
+    if (!m_options.today)
+        m_options.today = [] { return QDate::currentDate(); };
+    if (!m_options.now)
+        m_options.now = [] { return QDateTime::currentDateTime(); };
+    if (m_options.settingsFile.isEmpty())
+        m_options.settingsFile = appearance::FormStorage::defaultSettingsFile();
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ovalith"));
+    // A fixed frame with a system menu and a minimise button; the maximise hint is cleared
+    // too, as a fixed size alone still lets some window managers offer it.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(gui::windowFont());
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    createComponents();
+    createMenus();
+    // The same for the menu bar and the parts inside the controls.
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (!control->isWindow() && !control->testAttribute(Qt::WA_SetFont))
+            control->setFont(gui::windowFont());
+    }
+    wireEvents();
+    layoutStrips();
+
+    // The storage needs every component, and FormCreate needs the storage.
+    JvFormStorage1 = std::make_unique<appearance::FormStorage>(this, m_options.settingsFile);
+    JvFormStorage1->addStoredProp(QStringLiteral("ViewZodiac.Checked"), ViewZodiac);
+    JvFormStorage1->addStoredProp(QStringLiteral("AlwaysOnTop.Checked"), AlwaysOnTop);
+
+    handle([this] { FormCreate(this); });
+}
+
+// The storage goes first, while the window and its menu items still exist: it saves if no
+// close came, then writes the file.
+TForm1::~TForm1() = default;
+
+void TForm1::createComponents()
+{
+    m_client = newControl<QWidget>(this, "clientArea");
+    setCentralWidget(m_client);
+    // The window is exactly the menu bar above the client area and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Created in the design's order, which is also the stacking order: later ones lie above.
+    Bevel2 = newBevel(m_client, "Bevel2", QRect(0, 17, kClientWidth, 120));
+    Bevel1 = newBevel(m_client, "Bevel1", QRect(0, 137, kClientWidth, 56));
+
+    Label3 = newLabel(m_client, "Label3", QStringLiteral("First Day of Last Menstrual Period:"),
+                      QPoint(8, 24));
+    Label3->setToolTip(QStringLiteral("First day of bleeding"));
+
+    LblDueDate = newLabel(m_client, "LblDueDate", QStringLiteral("Due Date:"), QPoint(11, 144));
+    QFont dueDateFont = font();
+    dueDateFont.setPixelSize(13);
+    dueDateFont.setBold(true);
+    LblDueDate->setFont(dueDateFont);
+    LblDueDate->adjustSize();
+
+    ImageList1 = new gui::ImageList({gui::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
+                                     gui::svgIcon(QStringLiteral(":/images/arrow-up.svg"))},
+                                    QSize(16, 16), this);
+    ImageList1->setObjectName(QStringLiteral("ImageList1"));
+
+    Image1 = newControl<gui::ImageBox>(m_client, "Image1", ImageList1->imageSize());
+    Image1->setGeometry(8, 168, 25, 25);
+    Image1->setToolTip(QStringLiteral("View Additional Information"));
+
+    GroupBox1 =
+        newControl<QGroupBox>(m_client, "GroupBox1", QStringLiteral("Optional Parameters (Days)"));
+    GroupBox1->setGeometry(8, 64, 201, 65);
+    GroupBox1->setFocusPolicy(Qt::NoFocus);
+    setTextColor(GroupBox1, Qt::black);
+    Label5 =
+        newLabel(GroupBox1, "Label5", QStringLiteral("Average Length Of Cycles:"), QPoint(6, 19));
+    setTextColor(Label5, kGray);
+    Label4 = newLabel(GroupBox1, "Label4", QStringLiteral("Average Luteal Phase Length:"),
+                      QPoint(6, 42));
+    setTextColor(Label4, kGray);
+
+    DateTime = newStrip(m_client, "DateTime", QStringLiteral("Date / Time"), 0, 17, QFrame::Sunken);
+    setTextColor(DateTime, kGray);
+    DateTime->setToolTip(QStringLiteral("Current Date and Time"));
+
+    const QDate today = m_options.today();
+    DateTimePickerBD = newControl<gui::DatePicker>(m_client, "DateTimePickerBD");
+    DateTimePickerBD->setGeometry(8, 40, 201, 21);
+    DateTimePickerBD->setDateRange(gui::toQDate(calculator::kPickerMin),
+                                   gui::toQDate(calculator::kPickerMax));
+    DateTimePickerBD->setDateQuietly(today);
+    DateTimePickerBD->setToolTip(QStringLiteral("Enter the Start Date"));
+
+    const QIcon goGlyph = gui::svgIcon(QStringLiteral(":/images/ignore.svg"),
+                                       QStringLiteral(":/images/ignore-disabled.svg"));
+    Calculate = newControl<gui::BitBtn>(m_client, "Calculate", goGlyph, QStringLiteral("&Go"));
+    Calculate->setGeometry(216, 80, 57, 49);
+    Calculate->setDefault(true);
+    Calculate->setToolTip(QStringLiteral("Calculate the Due Date"));
+
+    PnlZodiac =
+        newStrip(m_client, "PnlZodiac", QStringLiteral("StarSign:"), 291, 16, QFrame::Sunken);
+    setTextColor(PnlZodiac, kOlive);
+
+    CycleLength = newControl<QLineEdit>(m_client, "CycleLength", QStringLiteral("28"));
+    CycleLength->setGeometry(162, 80, 25, 21);
+    LutealPhase = newControl<QLineEdit>(m_client, "LutealPhase", QStringLiteral("14"));
+    LutealPhase->setGeometry(162, 104, 25, 21);
+
+    UpDown1 = newControl<gui::UpDown>(m_client, "UpDown1", CycleLength, 22, 45,
+                                      calculator::kDefaultCycleDays);
+    UpDown1->setGeometry(187, 80, 16, 21);
+    UpDown2 = newControl<gui::UpDown>(m_client, "UpDown2", LutealPhase, 9, 16,
+                                      calculator::kDefaultLutealDays);
+    UpDown2->setGeometry(187, 104, 16, 21);
+
+    DateTimePickerRD = newControl<gui::DatePicker>(m_client, "DateTimePickerRD");
+    DateTimePickerRD->setGeometry(32, 165, 185, 21);
+    DateTimePickerRD->setDateRange(gui::toQDate(calculator::kPickerMin),
+                                   gui::toQDate(calculator::kPickerMax));
+    DateTimePickerRD->setDateQuietly(today);
+    DateTimePickerRD->setToolTip(QStringLiteral("Enter the Due Date"));
+
+    BtnBack = newControl<gui::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
+    BtnBack->setGeometry(224, 162, 49, 25);
+    // Both Go buttons show the access letter G, but Alt+G belongs to Calculate: with two
+    // holders Qt would only move the focus between them.
+    BtnBack->setShortcut(QKeySequence());
+    BtnBack->setEnabled(false);
+    BtnBack->setToolTip(QStringLiteral("Calculate From Due Date"));
+
+    PnlInfo = newControl<QFrame>(m_client, "PnlInfo");
+    PnlInfo->setGeometry(0, 193, kClientWidth, 98);
+    PnlInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PnlInfo->setLineWidth(1);
+    PnlInfo->hide();
+    LblFoetal = newLabel(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"), QPoint(16, 72));
+    LblConceptionDate =
+        newLabel(PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"), QPoint(16, 48));
+    LblDue1 = newLabel(PnlInfo, "LblDue1", QStringLiteral("LblDue1"), QPoint(16, 8));
+    setTextColor(LblDue1, kGray);
+    LblDue2 = newLabel(PnlInfo, "LblDue2", QStringLiteral("LblDue2"), QPoint(112, 24));
+    setTextColor(LblDue2, kGray);
+    LblSeason = newLabel(PnlInfo, "LblSeason", QStringLiteral("LblSeason"), QPoint(224, 80));
+
+    pnlBottom = newStrip(m_client, "pnlBottom", QStringLiteral("Tamsel Software  -  Ovalith 1.0"),
+                         307, 20, QFrame::Raised);
+    QFont bottomFont = font();
+    bottomFont.setBold(true);
+    bottomFont.setItalic(true);
+    pnlBottom->setFont(bottomFont);
+    QPalette bottomPalette = pnlBottom->palette();
+    bottomPalette.setColor(QPalette::Window, kGray);
+    bottomPalette.setColor(QPalette::WindowText, Qt::white);
+    pnlBottom->setPalette(bottomPalette);
+    pnlBottom->setAutoFillBackground(true);
+
+    // The clock starts with the window; its first tick comes a second later.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->start();
+
+    setTabOrder(Calculate, DateTimePickerBD);
+    setTabOrder(DateTimePickerBD, CycleLength);
+    setTabOrder(CycleLength, LutealPhase);
+    setTabOrder(LutealPhase, DateTimePickerRD);
+    setTabOrder(DateTimePickerRD, BtnBack);
+
+    // Shown and hidden strips re-stack at once.
+    PnlInfo->installEventFilter(this);
+    PnlZodiac->installEventFilter(this);
+}
+
+void TForm1::createMenus()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    StopWatch1 = MainMenu1->addMenu(QStringLiteral("&Menu"));
+    StopWatch1->setObjectName(QStringLiteral("StopWatch1"));
+    Reset1 = StopWatch1->addAction(QStringLiteral("&Reset"));
+    Reset1->setObjectName(QStringLiteral("Reset1"));
+    Reset1->setShortcut(QKeySequence(Qt::Key_F1));
+    N1 = StopWatch1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Exit1 = StopWatch1->addAction(QStringLiteral("E&xit"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+    Exit1->setShortcut(QKeySequence(Qt::Key_F4));
+
+    Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
+    Options1->setObjectName(QStringLiteral("Options1"));
+    AlwaysOnTop = Options1->addAction(QStringLiteral("&Always On Top"));
+    AlwaysOnTop->setObjectName(QStringLiteral("AlwaysOnTop"));
+    AlwaysOnTop->setCheckable(true);
+    AlwaysOnTop->setChecked(true);
+    ViewZodiac = Options1->addAction(QStringLiteral("View &Zodiac Information"));
+    ViewZodiac->setObjectName(QStringLiteral("ViewZodiac"));
+    ViewZodiac->setCheckable(true);
+    ViewZodiac->setChecked(true);
+    N2 = Options1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    Theme1 = Options1->addMenu(QStringLiteral("Theme"));
+    Theme1->setObjectName(QStringLiteral("Theme1"));
+    Theme1->menuAction()->setObjectName(QStringLiteral("Theme1Item"));
+    m_themeGroup = new QActionGroup(Theme1);
+    m_themeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+}
+
+void TForm1::wireEvents()
+{
+    const auto on = [this](auto handler) { return [this, handler] { handle(handler); }; };
+
+    connect(Timer1, &QTimer::timeout, this, on([this] { Timer1Timer(Timer1); }));
+    connect(Calculate, &QPushButton::clicked, this, on([this] { From(Calculate); }));
+    connect(BtnBack, &QPushButton::clicked, this, on([this] { Backward(BtnBack); }));
+    // Only the user's changes arrive: the program sets the date quietly.
+    connect(DateTimePickerRD, &QDateEdit::dateChanged, this,
+            on([this] { ClearEd(DateTimePickerRD); }));
+    connect(DateTimePickerBD, &gui::DatePicker::closeUp, this,
+            on([this] { Clear(DateTimePickerBD); }));
+    connect(Image1, &gui::ImageBox::clicked, this, on([this] { Image1Click(Image1); }));
+    connect(Reset1, &QAction::triggered, this, on([this] { Reset1Click(Reset1); }));
+    connect(Exit1, &QAction::triggered, this, on([this] { BtnExitClick(Exit1); }));
+    connect(ViewZodiac, &QAction::triggered, this, on([this] { ViewZodiacClick(ViewZodiac); }));
+    connect(AlwaysOnTop, &QAction::triggered, this, [this](bool checked) {
+        // Qt flips a checkable item before it reports the click; undo that, as
+        // AlwaysOnTopClick is the one place that flips this mark.
+        {
+            const QSignalBlocker blocker(AlwaysOnTop);
+            AlwaysOnTop->setChecked(!checked);
+        }
+        handle([this] { AlwaysOnTopClick(AlwaysOnTop); });
+    });
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible && !m_shown) {
+        // The first show: the storage restores, then FormShow, then the window appears.
+        m_shown = true;
+        handle([this] { JvFormStorage1->restore(); });
+        handle([this] { FormShow(this); });
+        if (!focusWidget())
+            Calculate->setFocus();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    handle([this] { JvFormStorage1->save(); });
+    handle([this] { FormClose(this); });
+    QMainWindow::closeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == PnlInfo || watched == PnlZodiac) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        layoutStrips();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::layoutStrips()
+{
+    // Top to bottom in this order, each below the last visible one; a hidden strip takes no room.
+    int top = 0;
+    for (QWidget* strip : {static_cast<QWidget*>(DateTime), static_cast<QWidget*>(Bevel2),
+                           static_cast<QWidget*>(Bevel1), static_cast<QWidget*>(PnlInfo),
+                           static_cast<QWidget*>(PnlZodiac), static_cast<QWidget*>(pnlBottom)}) {
+        if (strip->isHidden())
+            continue;
+        strip->move(0, top);
+        top += strip->height();
+    }
+    m_client->setFixedSize(kClientWidth, top);
+    // The window takes its new height now; resizing keeps its top edge where it is.
+    layout()->activate();
+}
+
+void TForm1::handle(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::showError(const QString& message)
+{
+    // The default application title: the executable's name without its extension.
+    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString text = gui::ErrorBoxText(message);
+    if (m_options.errorBox) {
+        m_options.errorBox(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::setImage(int index)
+{
+    Image1->setIcon(ImageList1->GetIcon(index));
+}
+
+QAction* TForm1::findThemeItem(const QString& name) const
+{
+    const QString wanted = gui::StripHotkey(name);
+    const QList<QAction*> items = Theme1->actions();
+    for (QAction* item : items) {
+        if (gui::StripHotkey(item->text()).compare(wanted, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    return nullptr;
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    setWindowTitle(QStringLiteral("Ovalith - Tamsel Software"));
+    ThemeName = JvFormStorage1->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green"));
+
+    const auto active = appearance::StyleManager::ActiveStyle();
+    if (!active.Enabled)
+        return;
+    if (active.Name.compare(ThemeName, Qt::CaseInsensitive) == 0)
+        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), true);
+    else
+        appearance::StyleManager::TrySetStyle(ThemeName, true);
+}
+
+void TForm1::FormShow(QObject*)
+{
+    LoadRegisteredStyles();
+    setPickerDate(DateTimePickerBD, gui::toDate(m_options.today()));
+    setImage(0);
+    PnlZodiac->setVisible(ViewZodiac->isChecked());
+    AlwaysOnTopCheck();
+    Clear();
+    CalcAge();
+}
+
+void TForm1::FormClose(QObject*)
+{
+    const QString file = JvFormStorage1->FFullFileName();
+    if (QFileInfo::exists(file))
+        appearance::MarkSettingsFileHidden(file);
+}
+
+void TForm1::Timer1Timer(QObject*)
+{
+    const QLocale locale = QLocale::system();
+    const QString dateText = locale.toString(m_options.today(), QLocale::ShortFormat);
+    const QString timeText = locale.toString(m_options.now().time(), timeFormatWithSeconds(locale));
+    DateTime->setText(QStringLiteral("Date: ") + dateText + QStringLiteral("          Time: ") +
+                      timeText);
+}
+
+void TForm1::From(QObject*)
+{
+    CycleDays = gui::StrToInt(CycleLength->text());
+    LutealDays = gui::StrToInt(LutealPhase->text());
+    Clear();
+    CalcAge();
+    Image1Click(Calculate);
+}
+
+void TForm1::Backward(QObject*)
+{
+    CycleDays = gui::StrToInt(CycleLength->text());
+    LutealDays = gui::StrToInt(LutealPhase->text());
+    setPickerDate(DateTimePickerBD, calculator::FirstDayFor(gui::toDate(DateTimePickerRD->date()),
+                                                            CycleDays, LutealDays));
+    Clear();
+    CalcAge();
+    // The forward button here too: a Go always leaves the panel open.
+    Image1Click(Calculate);
+}
+
+void TForm1::ClearEd(QObject*)
+{
+    BtnBack->setEnabled(true);
+    Clear();
+}
+
+void TForm1::Image1Click(QObject* sender)
+{
+    // Any Go button closes the panel first, so that the toggle below always opens it.
+    if (qobject_cast<gui::BitBtn*>(sender))
+        InfoShown = false;
+    if (InfoShown) {
+        PnlInfo->hide();
+        setImage(0);
+        InfoShown = false;
+    } else {
+        PnlInfo->show();
+        setImage(1);
+        InfoShown = true;
+    }
+}
+
+void TForm1::Reset1Click(QObject*)
+{
+    setPickerDate(DateTimePickerBD, gui::toDate(m_options.today()));
+    CycleLength->setText(QStringLiteral("28"));
+    LutealPhase->setText(QStringLiteral("14"));
+    BtnBack->setEnabled(false);
+    PnlInfo->hide();
+    setImage(0);
+    InfoShown = false;
+    Clear();
+}
+
+void TForm1::BtnExitClick(QObject*)
+{
+    close();
+}
+
+void TForm1::AlwaysOnTopClick(QObject*)
+{
+    AlwaysOnTop->setChecked(!AlwaysOnTop->isChecked());
+    AlwaysOnTopCheck();
+}
+
+void TForm1::AlwaysOnTopCheck()
+{
+    gui::platform::setKeepAbove(this, AlwaysOnTop->isChecked());
+}
+
+void TForm1::ViewZodiacClick(QObject*)
+{
+    // The item has flipped its own mark already. Nothing is recalculated.
+    PnlZodiac->setVisible(ViewZodiac->isChecked());
+}
+
+void TForm1::LoadRegisteredStyles()
+{
+    const QStringList names = appearance::StyleManager::StyleNames();
+    for (const QString& name : names) {
+        if (findThemeItem(name))
+            continue;
+        auto* item = new QAction(name, Theme1);
+        item->setCheckable(true);
+        m_themeGroup->addAction(item);
+        Theme1->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, item] { handle([&] { ThemeChange(item); }); });
+    }
+    const QList<QAction*> items = Theme1->actions();
+    for (QAction* item : items)
+        item->setChecked(false);
+    if (QAction* current = findThemeItem(ThemeName))
+        current->setChecked(true);
+}
+
+void TForm1::ThemeChange(QObject* sender)
+{
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!item)
+        return;
+    const QString name = gui::StripHotkey(item->text());
+    appearance::StyleManager::SetStyle(name);
+    ThemeName = name;
+    JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
+    const QList<QAction*> items = Theme1->actions();
+    for (QAction* other : items)
+        other->setChecked(other == item);
+}
+
+void TForm1::Clear(QObject*)
+{
+    setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
+    setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
+    PnlZodiac->setText(fromCore(calculator::kClearSign));
+    setCaption(LblFoetal, fromCore(calculator::kClearFoetal));
+    setCaption(LblDue1, QString());
+    setCaption(LblDue2, QString());
+    setCaption(LblSeason, QString());
+}
+
+void TForm1::CalcAge()
+{
+    calculator::AgeInputs inputs;
+    inputs.firstDay = gui::toDate(DateTimePickerBD->date());
+    inputs.cycleDays = CycleDays;
+    inputs.lutealDays = LutealDays;
+    inputs.today = gui::toDate(m_options.today());
+    inputs.signsWanted = !PnlZodiac->isHidden(); // the strip's own setting
+    const calculator::AgeResult result = calculator::CalcAge(inputs);
+
+    setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
+    if (!result.dueDateInPickerRange())
+        throw gui::Error(QString::fromLatin1(kFailedToSetDate));
+    setPickerDate(DateTimePickerRD, result.dueDate);
+    setCaption(LblSeason, QString::fromStdString(result.seasonText));
+    setCaption(LblDue1, QString::fromStdString(result.due1Text));
+    setCaption(LblDue2, QString::fromStdString(result.due2Text));
+    setCaption(LblConceptionDate, QString::fromStdString(result.conceptionText));
+    setCaption(LblFoetal, QString::fromStdString(result.foetalText));
+    if (result.signLine)
+        PnlZodiac->setText(QString::fromStdString(*result.signLine));
+}

@@ -1,10 +1,168 @@
 #pragma once
 
+// Ovalith's one window (unit AgeDate).
+//
+//   TForm1                    this window: builds every control of the design under its design
+//                             name, owns them for the whole run, and holds the handlers. Handlers
+//                             only read controls, call the core and write its texts back.
+//   calculator::CalcAge       (calculator/calcage.h) turns the first day, CycleDays, LutealDays
+//                             and today into every result text, in display order; FirstDayFor
+//                             is the backward rule.
+//   gui::BitBtn, UpDown, DatePicker, ImageBox, ImageList (window/controls.h)
+//                             stand-ins for the design's glyph buttons, spin buttons, date
+//                             pickers, toggle image and image list.
+//   appearance::FormStorage   the settings file: read while the window is built, restore() at
+//                             the first show, save() on close, written when the window dies.
+//   appearance::StyleManager  the looks behind the Theme submenu.
+//   gui::platform             keep-above without recreating the native window.
+//
+// Data flow: Go -> From/Backward (edit texts -> CycleDays/LutealDays by StrToInt) -> Clear ->
+// CalcAge (pickers, parameters, today -> AgeResult -> captions and DateTimePickerRD, applied in
+// order, stopping where the picker refuses the due date) -> Image1Click opens PnlInfo.
+// Showing or hiding a strip re-stacks the strips and resizes the window at once (layoutStrips).
+// Every handler runs through handle(): an exception ends it, keeps what it did, and shows the
+// error box.
+
+#include "calculator/calcage.h"
+
+#include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+namespace appearance {
+class FormStorage;
+}
+
+namespace gui {
+class BitBtn;
+class DatePicker;
+class ImageBox;
+class ImageList;
+class UpDown;
+} // namespace gui
+
+// What the window takes from its surroundings; tests replace any of it.
+struct FormOptions
+{
+    // Today's local calendar date (not system_clock's, which is the UTC date).
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Empty: appearance::FormStorage::defaultSettingsFile().
+    QString settingsFile;
+    // Shows the error box; empty: a critical QMessageBox with one OK button.
+    std::function<void(const QString& title, const QString& text)> errorBox;
+};
 
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(FormOptions options = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Components, under their design names.
+    QTimer* Timer1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* StopWatch1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QAction* AlwaysOnTop = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label3 = nullptr;
+    gui::DatePicker* DateTimePickerBD = nullptr;
+    gui::BitBtn* Calculate = nullptr;
+    QLabel* DateTime = nullptr;
+    QLabel* PnlZodiac = nullptr;
+    QAction* ViewZodiac = nullptr;
+    QLabel* LblDueDate = nullptr;
+    gui::UpDown* UpDown1 = nullptr;
+    gui::UpDown* UpDown2 = nullptr;
+    QLineEdit* CycleLength = nullptr;
+    QLineEdit* LutealPhase = nullptr;
+    QAction* Reset1 = nullptr;
+    gui::DatePicker* DateTimePickerRD = nullptr;
+    gui::BitBtn* BtnBack = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label4 = nullptr;
+    QFrame* PnlInfo = nullptr;
+    QLabel* LblFoetal = nullptr;
+    QLabel* LblConceptionDate = nullptr;
+    QLabel* LblDue1 = nullptr;
+    QLabel* LblDue2 = nullptr;
+    QLabel* LblSeason = nullptr;
+    gui::ImageBox* Image1 = nullptr;
+    gui::ImageList* ImageList1 = nullptr;
+    QLabel* pnlBottom = nullptr;
+    QAction* N2 = nullptr;
+    std::unique_ptr<appearance::FormStorage> JvFormStorage1;
+    QMenu* Theme1 = nullptr;
+
+    // State the handlers share.
+    std::int32_t CycleDays = calculator::kDefaultCycleDays;
+    std::int32_t LutealDays = calculator::kDefaultLutealDays;
+    bool InfoShown = false; // true exactly while PnlInfo is open
+    QString ThemeName;
+
+    // Handlers. They throw on failure; the wiring runs them through handle().
+    void FormCreate(QObject* sender);
+    void FormShow(QObject* sender);
+    void FormClose(QObject* sender);
+    void Timer1Timer(QObject* sender);
+    void From(QObject* sender);
+    void Backward(QObject* sender);
+    void ClearEd(QObject* sender);
+    void Image1Click(QObject* sender);
+    void Reset1Click(QObject* sender);
+    void BtnExitClick(QObject* sender);
+    void AlwaysOnTopClick(QObject* sender);
+    void AlwaysOnTopCheck();
+    void ViewZodiacClick(QObject* sender);
+    void LoadRegisteredStyles();
+    void ThemeChange(QObject* sender);
+
+    // Results back to their bare labels, and the calculation.
+    void Clear(QObject* sender = nullptr);
+    void CalcAge();
+
+    // The width of the client area, the part of the window below the menu bar.
+    static constexpr int kClientWidth = 283;
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createComponents();
+    void createMenus();
+    void wireEvents();
+    void layoutStrips();
+    void handle(const std::function<void()>& handler);
+    void showError(const QString& message);
+    void setImage(int index);
+    QAction* findThemeItem(const QString& name) const;
+
+    FormOptions m_options;
+    QWidget* m_client = nullptr;
+    QActionGroup* m_themeGroup = nullptr;
+    bool m_shown = false;
 };

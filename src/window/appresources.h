@@ -1,0 +1,25 @@
+#pragma once
+
+// The embedded font and the vector images, as the window uses them.
+
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+namespace gui {
+
+// Registers the embedded Liberation Sans faces once; later calls only return the family.
+// The family is empty when the font resources are missing from the executable.
+QString registerFonts();
+
+// The window font: the embedded face at 11 pixels, narrowed to the design's text widths.
+QFont windowFont();
+
+// An icon drawn from an SVG resource at whatever size and pixel ratio it is asked for, so it
+// stays crisp on dense screens. The disabled look comes from its own file when one is given.
+QIcon svgIcon(const QString& normalFile, const QString& disabledFile = {});
+
+// The program's icon: the calendar page with a red day and a crawling infant.
+QIcon applicationIcon();
+
+} // namespace gui

@@ -1,0 +1,42 @@
+#pragma once
+
+// Small conversions the window's handlers share: the edits' integer texts, menu captions,
+// error-box texts and the two date types.
+
+#include "calendar/civil.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+namespace gui {
+
+// An error a handler raises for the user to read; what() is UTF-8.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString& message);
+};
+
+// Blanks (spaces, tabs) around an optional sign and at least one decimal digit, within the
+// signed 32-bit range. Anything else, an empty text included, gives no value.
+std::optional<std::int32_t> TryStrToInt(const QString& text) noexcept;
+
+// As TryStrToInt; throws Error "''<text>'' is not a valid integer value" when it gives no value.
+std::int32_t StrToInt(const QString& text);
+
+// A menu caption without its access-letter markers: "&&" stays as one "&", a lone "&" goes.
+QString StripHotkey(const QString& caption);
+
+// The text of the error box: a full stop is added unless the text is empty or already ends in
+// "." or in a character that sorts below it.
+QString ErrorBoxText(const QString& message);
+
+// Days since 1970-01-01 and Qt's Julian days name the same calendar days.
+QDate toQDate(calendar::Date date);
+calendar::Date toDate(QDate date);
+
+} // namespace gui

@@ -1,0 +1,37 @@
+#include "window/platform.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace gui::platform {
+
+namespace {
+
+QWindow* nativeWindow(const QWidget* window)
+{
+    return window->testAttribute(Qt::WA_WState_Created) ? window->windowHandle() : nullptr;
+}
+
+} // namespace
+
+void setKeepAbove(QWidget* window, bool on)
+{
+    if (QWindow* handle = nativeWindow(window)) {
+        // QWidget::setWindowFlag would destroy and recreate the native window, which also
+        // activates it on X11; the handle's flag only changes the window manager's state.
+        handle->setFlag(Qt::WindowStaysOnTopHint, on);
+        // Keep the widget's record in step without telling the window system again.
+        window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
+    } else {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    }
+}
+
+bool keepAbove(const QWidget* window)
+{
+    if (const QWindow* handle = nativeWindow(window))
+        return handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+} // namespace gui::platform

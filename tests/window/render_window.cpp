@@ -1,0 +1,132 @@
+// Renders the window in its main states to PNG files, for people to look at.
+// Usage: window_render <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
+#include "appearance/stylemanager.h"
+#include "window/agedate.h"
+#include "window/appresources.h"
+#include "window/controls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString g_out;
+QString g_suffix;
+
+void save(QWidget* widget, const char* name)
+{
+    const QString file = QDir(g_out).filePath(QString::fromLatin1(name) + g_suffix + ".png");
+    if (!widget->grab().save(file))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+}
+
+struct Window
+{
+    QTemporaryDir settings;
+    std::unique_ptr<TForm1> form;
+
+    explicit Window(QDate today, QTime time = QTime(23, 59, 59))
+    {
+        // Each window starts as the program does, in the system look.
+        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        FormOptions options;
+        options.today = [today] { return today; };
+        options.now = [today, time] { return QDateTime(today, time); };
+        options.settingsFile = settings.filePath(QStringLiteral("Ovalith.xml"));
+        options.errorBox = [](const QString& title, const QString& text) {
+            std::fprintf(stderr, "error box %s: %s\n", qPrintable(title), qPrintable(text));
+        };
+        form = std::make_unique<TForm1>(options);
+        form->show();
+        QTest::qWait(20);
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(gui::applicationIcon());
+    gui::registerFonts();
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders");
+    QDir().mkpath(g_out);
+    const qreal scale = qApp->devicePixelRatio();
+    if (scale != 1.0)
+        g_suffix = QStringLiteral("@%1x").arg(scale);
+
+    {
+        // As the program starts: the clock still reads "Date / Time".
+        Window w(QDate(2013, 5, 1));
+        save(w.form.get(), "1-start");
+        w.form->Timer1Timer(w.form->Timer1);
+        save(w.form.get(), "2-start-clock");
+    }
+    {
+        // The worked example: first day 1 March 2013, today 1 May 2013, Go.
+        Window w(QDate(2013, 5, 1));
+        w.form->Timer1Timer(w.form->Timer1);
+        w.form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        QTest::mouseClick(w.form->Calculate, Qt::LeftButton);
+        save(w.form.get(), "3-go-panel-open");
+        w.form->ViewZodiac->trigger();
+        save(w.form.get(), "4-go-sign-strip-hidden");
+        w.form->ViewZodiac->trigger();
+        w.form->Image1Click(w.form->Image1);
+        w.form->ViewZodiac->trigger();
+        save(w.form.get(), "5-panel-closed-strip-hidden");
+    }
+    for (const char* look : {"Light Green", "Windows", "Pink", "Sky"}) {
+        // The longest texts any result can show, and a date the user picked (BtnBack enabled).
+        Window w(QDate(2013, 9, 22));
+        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        w.form->Timer1Timer(w.form->Timer1);
+        w.form->DateTimePickerRD->setDate(QDate(2013, 9, 22));
+        w.form->Image1Click(w.form->Image1);
+        w.form->LblDueDate->setText(QStringLiteral("Due Date:  22nd  September  2013"));
+        w.form->LblDue1->setText(QStringLiteral("(Between the 22nd  September  2013"));
+        w.form->LblDue2->setText(QStringLiteral("and the 22nd  September  2013)"));
+        w.form->LblConceptionDate->setText(
+            QStringLiteral("Conception Date:  22nd  September  2013"));
+        w.form->LblFoetal->setText(QStringLiteral("Foetal Age:  44  weeks ,  6 days"));
+        w.form->LblSeason->setText(QStringLiteral("Autumn"));
+        w.form->PnlZodiac->setText(
+            QStringLiteral("Sign:  Sagittarius        Year: Yang Water Dragon"));
+        for (QLabel* label : w.form->PnlInfo->findChildren<QLabel*>())
+            label->adjustSize();
+        w.form->LblDueDate->adjustSize();
+        w.form->CycleLength->setText(QStringLiteral("100"));
+        const QByteArray name = "6-longest-texts-" + QByteArray(look).toLower().replace(' ', '-');
+        save(w.form.get(), name.constData());
+    }
+    {
+        // The menus, with the Theme submenu filled at show time.
+        Window w(QDate(2013, 5, 1));
+        w.form->Options1->popup(w.form->mapToGlobal(QPoint(40, 20)));
+        QTest::qWait(20);
+        save(w.form->Options1, "7-menu-options");
+        w.form->Options1->close();
+        w.form->Theme1->popup(w.form->mapToGlobal(QPoint(40, 20)));
+        QTest::qWait(20);
+        save(w.form->Theme1, "8-menu-theme");
+        w.form->Theme1->close();
+        w.form->StopWatch1->popup(w.form->mapToGlobal(QPoint(10, 20)));
+        QTest::qWait(20);
+        save(w.form->StopWatch1, "9-menu-menu");
+        w.form->StopWatch1->close();
+    }
+    std::printf("renders written to %s\n", qPrintable(QDir(g_out).absolutePath()));
+    return 0;
+}
