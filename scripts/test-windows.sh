@@ -59,7 +59,10 @@ cmake --build "$build" -j2
 # nothing behind.
 run_dir=$(mktemp -d)
 mkdir "$run_dir/prefix" "$run_dir/tmp"
-export WINEPREFIX=$run_dir/prefix TMPDIR=$run_dir/tmp WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's debugger is off too: a crash then ends the program at once with a non-zero exit code,
+# where the debugger would dump for seconds and sometimes leave the exit code 0.
+export WINEPREFIX=$run_dir/prefix TMPDIR=$run_dir/tmp WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 unset DISPLAY WAYLAND_DISPLAY LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES
 export LANG=C.UTF-8
 stop_wine() {
@@ -83,15 +86,21 @@ for exe in "${tests[@]}"; do
     echo "=== ${exe#"$build/"} (Wine)"
     log=$run_dir/test.log
     status=0
-    timeout 600 wine "$exe" "$@" 2>&1 | tee "$log" || status=$?
-    # wine's own exit code is the test program's; a crash or a time-out gives non-zero as well.
+    # Wine's exit code is the test program's; a crash or a time-out gives non-zero as well.
+    # The console writes CR LF: plain LF keeps the log greppable.
+    timeout 600 wine "$exe" "$@" 2>&1 | tr -d '\r' | tee "$log" || status=$?
+    # Each failed test ends on its own "[  FAILED  ] name (n ms)" line, in brief output too.
     n=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -1)
-    f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
+    f=$(grep -cE '^\[  FAILED  \] .*\([0-9]+ ms\)$' "$log" || true)
     passed=$((passed + ${n:-0}))
-    failed=$((failed + ${f:-0}))
+    failed=$((failed + f))
+    # A test program that did not get to its closing line failed, whatever its exit code.
+    if ! grep -qE '^\[==========\] [0-9]+ tests? from .* ran\.' "$log" && [[ $status -eq 0 ]]; then
+        status=1
+    fi
     if [[ $status -ne 0 ]]; then
         failed_exes+=("${exe#"$build/"} (exit $status)")
-        [[ -n $f ]] || failed=$((failed + 1))
+        [[ $f -gt 0 ]] || failed=$((failed + 1)) # a crash, a time-out or a run that never ended
     fi
 done
 
