@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
@@ -40,16 +41,19 @@ struct Registered
     QString resource;
 };
 
-// Gives the drop-down calendars' weekend days the active style's colour (the calendar paints
-// them in a fixed red that no palette or sheet reaches) and hands back their own colours for
-// the system look. Sees every calendar when it is first polished, including popups that are
-// created after the style was applied.
-class CalendarWeekends : public QObject
+// What a sheet cannot reach in the calendars, drop-down ones above all: weekend days are painted
+// in a fixed red that no palette or sheet changes, and the drop-down's window draws no frame.
+// An embedded style gives weekends its colour and the drop-down a one-pixel frame that its sheet
+// paints (QCalendarPopup's background); the system look gets each calendar's own colours back
+// and no frame. Every calendar is seen when first polished, so drop-downs made after the style
+// was applied follow too.
+class CalendarLook : public QObject
 {
 public:
-    void setColour(const QColor& colour)
+    void set(bool styled, const QColor& weekend)
     {
-        m_colour = colour;
+        m_styled = styled;
+        m_weekend = weekend;
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* calendar = qobject_cast<QCalendarWidget*>(widget))
                 apply(calendar);
@@ -69,10 +73,21 @@ private:
 
     void apply(QCalendarWidget* calendar) const
     {
+        applyWeekend(calendar);
+        QWidget* dropDown = calendar->parentWidget();
+        if (dropDown && dropDown->windowType() == Qt::Popup && dropDown->layout()) {
+            dropDown->setAttribute(Qt::WA_StyledBackground, m_styled);
+            const int frame = m_styled ? 1 : 0;
+            dropDown->layout()->setContentsMargins(frame, frame, frame, frame);
+        }
+    }
+
+    void applyWeekend(QCalendarWidget* calendar) const
+    {
         // The calendar's own colour per day of the week, kept on first touch.
         QVariantList own = calendar->property(kOwnColours).toList();
         if (own.isEmpty()) {
-            if (!m_colour.isValid())
+            if (!m_weekend.isValid())
                 return;
             for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
                 own.append(
@@ -85,12 +100,13 @@ private:
             if (ownBrush.style() == Qt::NoBrush)
                 continue; // a plain day keeps the palette's text colour
             QTextCharFormat format = calendar->weekdayTextFormat(dayOfWeek);
-            format.setForeground(m_colour.isValid() ? QBrush(m_colour) : ownBrush);
+            format.setForeground(m_weekend.isValid() ? QBrush(m_weekend) : ownBrush);
             calendar->setWeekdayTextFormat(dayOfWeek, format);
         }
     }
 
-    QColor m_colour; // invalid: each calendar's own colours
+    bool m_styled = false;
+    QColor m_weekend; // invalid: each calendar's own colours
 };
 
 struct State
@@ -106,7 +122,7 @@ struct State
     QPalette systemPalette;
     QString baseStyleName; // of the QStyle currently installed
 
-    QPointer<CalendarWeekends> weekends; // owned by the application object
+    QPointer<CalendarLook> calendars; // owned by the application object
 };
 
 State& state()
@@ -153,9 +169,9 @@ void captureSystemLook()
     s.systemStyleName = QApplication::style()->name();
     s.systemPalette = QApplication::palette();
     s.baseStyleName = s.systemStyleName;
-    s.weekends = new CalendarWeekends;
-    s.weekends->setParent(qApp);
-    qApp->installEventFilter(s.weekends);
+    s.calendars = new CalendarLook;
+    s.calendars->setParent(qApp);
+    qApp->installEventFilter(s.calendars);
 }
 
 void installBaseStyle(const QString& name)
@@ -188,8 +204,8 @@ bool applyEmbedded(const Registered& style)
     qApp->setStyleSheet(parsed->sheet);
     const auto weekend = std::find_if(parsed->colours.begin(), parsed->colours.end(),
                                       [](const auto& c) { return c.first == kWeekendColour; });
-    if (state().weekends)
-        state().weekends->setColour(weekend != parsed->colours.end() ? weekend->second : QColor());
+    if (state().calendars)
+        state().calendars->set(true, weekend != parsed->colours.end() ? weekend->second : QColor());
     return true;
 }
 
@@ -201,8 +217,8 @@ void applySystem()
     qApp->setStyleSheet(QString());
     installBaseStyle(s.systemStyleName);
     QApplication::setPalette(s.systemPalette);
-    if (s.weekends)
-        s.weekends->setColour(QColor());
+    if (s.calendars)
+        s.calendars->set(false, QColor());
 }
 
 void showNotFound(const QString& text)

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -235,6 +237,28 @@ TEST_F(Styles, CalendarWeekendsTakeTheStyleColourAndGetTheirOwnBack)
     EXPECT_EQ(after.weekdayTextFormat(Qt::Sunday).foreground(), ownSaturday);
 }
 
+TEST_F(Styles, DropDownCalendarsAreFramedInEmbeddedStylesOnly)
+{
+    auto frameOf = [](QDateEdit& edit) {
+        QCalendarWidget* calendar = edit.calendarWidget(); // made on first ask
+        calendar->ensurePolished();
+        return calendar->parentWidget()->layout()->contentsMargins();
+    };
+    QDateEdit before;
+    before.setCalendarPopup(true);
+    EXPECT_EQ(frameOf(before), QMargins());
+
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Sky"), false));
+    EXPECT_EQ(frameOf(before), QMargins(1, 1, 1, 1));
+    QDateEdit after;
+    after.setCalendarPopup(true);
+    EXPECT_EQ(frameOf(after), QMargins(1, 1, 1, 1));
+
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
+    EXPECT_EQ(frameOf(before), QMargins());
+    EXPECT_EQ(frameOf(after), QMargins());
+}
+
 TEST(StyleFiles, EachEmbeddedFileCarriesItsNameAndParses)
 {
     const auto files = embeddedFiles();
@@ -313,6 +337,7 @@ TEST(StyleFiles, TextContrastIsAtLeastFourAndAHalfToOne)
         {"DisabledText", "Base", 4.5},
         {"DisabledText", "DisabledBase", 4.5},
         {"DisabledText", "Menu", 4.5},
+        {"DisabledWindowText", "Window", 4.5},
         {"HighlightedText", "Highlight", 4.5},
         {"ButtonText", "Button", 4.5},
         {"ButtonText", "ButtonTop", 4.5},
