@@ -1,0 +1,198 @@
+// Draws the real window in every look into PNG files, for people to look at:
+//   <look>.png           the information panel open after Go
+//   <look>-menu.png      Options > Theme open
+//   <look>-calendar.png  the due-date picker's calendar open
+//   <look>-messages.png  a tooltip and the "Style not found" box
+// Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
+#include "appearance/stylemanager.h"
+#include "window/agedate.h"
+#include "window/appresources.h"
+#include "window/controls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using appearance::StyleManager;
+
+QString g_out;
+QString g_suffix;
+int g_failures = 0;
+
+void settle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The widgets drawn one over another where they stand on the (virtual) screen, on a grey
+// backdrop with a margin, as a screenshot would show them.
+void saveScene(const QList<QWidget*>& widgets, const QString& name)
+{
+    QRect area;
+    for (QWidget* widget : widgets)
+        area |= widget->frameGeometry();
+    area.adjust(-8, -8, 8, 8);
+    const qreal scale = qApp->devicePixelRatio();
+    QPixmap scene(area.size() * scale);
+    scene.setDevicePixelRatio(scale);
+    scene.fill(QColor(96, 96, 96));
+    QPainter painter(&scene);
+    for (QWidget* widget : widgets)
+        painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
+    painter.end();
+    const QString file = QDir(g_out).filePath(name + g_suffix + QStringLiteral(".png"));
+    if (!scene.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        ++g_failures;
+    }
+}
+
+QString slug(QString look)
+{
+    return look.toLower().replace(u' ', u'-');
+}
+
+QAction* themeItem(TForm1& form, const QString& look)
+{
+    for (QAction* item : form.Theme1->actions())
+        if (QString(item->text()).remove(u'&') == look)
+            return item;
+    return nullptr;
+}
+
+void renderLook(TForm1& form, const QString& look)
+{
+    QAction* item = themeItem(form, look);
+    if (!item) {
+        std::fprintf(stderr, "no Theme item for %s\n", qPrintable(look));
+        ++g_failures;
+        return;
+    }
+    item->trigger();
+    settle();
+    if (StyleManager::ActiveStyle().Name != look) {
+        std::fprintf(stderr, "%s did not become active\n", qPrintable(look));
+        ++g_failures;
+    }
+    const QString name = slug(look);
+    form.Calculate->setFocus();
+    saveScene({&form}, name);
+
+    form.MainMenu1->setActiveAction(form.Options1->menuAction());
+    settle();
+    form.Options1->setActiveAction(form.Theme1->menuAction());
+    form.Theme1->popup(form.Options1->geometry().topRight() +
+                       QPoint(-4, form.Options1->actionGeometry(form.Theme1->menuAction()).top()));
+    form.Theme1->setActiveAction(form.Theme1->actions().value(1));
+    settle();
+    saveScene({&form, form.Options1, form.Theme1}, name + QStringLiteral("-menu"));
+    form.Theme1->close();
+    form.Options1->close();
+    form.MainMenu1->setActiveAction(nullptr);
+    settle();
+
+    // A click on the picker's arrow, at its right end.
+    auto* picker = form.DateTimePickerRD;
+    picker->setFocus();
+    const QPointF arrow(picker->width() - 8, picker->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picker, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, arrow, picker->mapToGlobal(arrow),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picker, &release);
+    settle();
+    QWidget* popup = picker->calendarWidget()->window();
+    if (popup->isVisible()) {
+        saveScene({&form, popup}, name + QStringLiteral("-calendar"));
+        popup->close();
+    } else {
+        std::fprintf(stderr, "the calendar did not open in %s\n", qPrintable(look));
+        ++g_failures;
+    }
+    settle();
+
+    // The error box is modal: draw it from inside its own loop, then close it.
+    QTimer::singleShot(50, [&form, name] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QToolTip::showText(form.DateTimePickerRD->mapToGlobal(QPoint(12, 14)),
+                           form.DateTimePickerRD->toolTip(), form.DateTimePickerRD);
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        QList<QWidget*> scene{&form};
+        if (tip)
+            scene.append(tip);
+        if (box) {
+            box->move(form.geometry().right() + 12, form.geometry().top() + 40);
+            scene.append(box);
+        }
+        saveScene(scene, name + QStringLiteral("-messages"));
+        QToolTip::hideText();
+        if (box)
+            box->done(QMessageBox::Close);
+    });
+    StyleManager::TrySetStyle(QStringLiteral("Nope"), true);
+    settle();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(gui::applicationIcon());
+    gui::registerFonts();
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/themes");
+    QDir().mkpath(g_out);
+    if (qApp->devicePixelRatio() != 1.0)
+        g_suffix = QStringLiteral("@%1x").arg(qApp->devicePixelRatio());
+
+    // A fixed day and time, so that every run draws the same pictures.
+    const QDate today(2025, 3, 14);
+    QTemporaryDir settings;
+    FormOptions options;
+    options.today = [today] { return today; };
+    options.now = [today] { return QDateTime(today, QTime(10, 42, 7)); };
+    options.settingsFile = settings.filePath(QStringLiteral("Ovalith.xml"));
+    options.errorBox = [](const QString& title, const QString& text) {
+        std::fprintf(stderr, "error box %s: %s\n", qPrintable(title), qPrintable(text));
+        ++g_failures;
+    };
+    auto form = std::make_unique<TForm1>(options);
+    form->move(40, 40);
+    form->show();
+    settle();
+    form->Timer1Timer(form->Timer1);
+    form->DateTimePickerBD->setDate(QDate(2024, 12, 20));
+    form->Calculate->click();
+    settle();
+
+    for (const QString& look : StyleManager::StyleNames())
+        renderLook(*form, look);
+
+    std::printf("renders written to %s\n", qPrintable(QDir(g_out).absolutePath()));
+    return g_failures == 0 ? 0 : 1;
+}
