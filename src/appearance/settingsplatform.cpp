@@ -94,10 +94,21 @@ bool replaceFileAtomically(const fs::path& target, std::string_view bytes, Write
     ok = ok && fault != WriteFault::Flush && FlushFileBuffers(h) != 0;
     ok = CloseHandle(h) != 0 && ok;
     ok = ok && fault != WriteFault::Replace;
+    const DWORD old = GetFileAttributesW(real.c_str());
+    if (ok && old != INVALID_FILE_ATTRIBUTES) {
+        // ReplaceFileW keeps the replaced file's attributes itself; giving them to the new file
+        // first also keeps them where a replace does not (Wine), and is in place before the
+        // file is. Read-only stays out: a read-only file is never written.
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if ((old & kept) != 0) {
+            ok = SetFileAttributesW(temp.c_str(), old & kept) != 0;
+        }
+    }
     if (ok) {
         // Creating a file over a hidden one with normal attributes is refused; ReplaceFileW
         // keeps the replaced file's attributes instead.
-        if (GetFileAttributesW(real.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (old != INVALID_FILE_ATTRIBUTES) {
             ok = ReplaceFileW(real.c_str(), temp.c_str(), nullptr,
                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                               nullptr, nullptr) != 0;

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,15 +56,27 @@ class TempFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "ovalith-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("ovalith-settings-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                dir = candidate;
+            }
+        }
+        ASSERT_FALSE(dir.empty());
         file = dir / "Ovalith.xml";
     }
     void TearDown() override
     {
+        // Read-only files (and, on Windows, their read-only attribute) would stop the clean-up.
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+            if (!e.is_symlink(ec)) {
+                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            }
+        }
         fs::remove_all(dir, ec);
     }
     fs::path dir;
@@ -506,8 +517,12 @@ TEST_F(SettingsFileTest, HugeFileIsNotReadButMovedAsideIntact)
 TEST_F(SettingsFileTest, SomethingThatIsNoFileIsLeftAlone)
 {
     fs::create_directory(file);
+    std::vector<fs::path> paths{file};
+#ifndef _WIN32 // symbolic links need a privilege there
     fs::create_symlink(dir / "nowhere", dir / "dangling.xml");
-    for (const fs::path& p : {file, dir / "dangling.xml"}) {
+    paths.push_back(dir / "dangling.xml");
+#endif
+    for (const fs::path& p : paths) {
         SCOPED_TRACE(p.filename().string());
         SettingsFile f(p);
         EXPECT_EQ(f.load(), LoadStatus::Unreadable);
@@ -577,6 +592,7 @@ TEST_F(SettingsFileTest, MissingFolderIsCreatedAndAFileInTheWayIsAnError)
     EXPECT_EQ(readFile(dir / "plain"), "not a folder");
 }
 
+#ifndef _WIN32 // the hidden and read-only attributes there have their own tests
 TEST_F(SettingsFileTest, ReplacingKeepsPermissionsAndSymbolicLinks)
 {
     writeFile(dir / "real.xml", "<Configuration/>");
@@ -593,6 +609,8 @@ TEST_F(SettingsFileTest, ReplacingKeepsPermissionsAndSymbolicLinks)
     EXPECT_EQ(fs::status(dir / "real.xml").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+
+#endif
 
 TEST_F(SettingsFileTest, TwoCopiesWritingOneAfterTheOtherLastOneWins)
 {
