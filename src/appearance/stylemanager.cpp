@@ -185,6 +185,14 @@ void installBaseStyle(const QString& name)
     }
 }
 
+// Top-level widgets learn of a new application palette from posted events; delivering them now
+// lets the whole application change at once, not at the next turn of the event loop.
+void setApplicationPalette(const QPalette& palette)
+{
+    QApplication::setPalette(palette);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+}
+
 bool applyEmbedded(const Registered& style)
 {
     QFile file(style.resource);
@@ -200,7 +208,7 @@ bool applyEmbedded(const Registered& style)
     }
     captureSystemLook();
     installBaseStyle(kThemeBase);
-    QApplication::setPalette(parsed->palette);
+    setApplicationPalette(parsed->palette);
     qApp->setStyleSheet(parsed->sheet);
     const auto weekend = std::find_if(parsed->colours.begin(), parsed->colours.end(),
                                       [](const auto& c) { return c.first == kWeekendColour; });
@@ -216,7 +224,7 @@ void applySystem()
         return; // nothing was ever applied
     qApp->setStyleSheet(QString());
     installBaseStyle(s.systemStyleName);
-    QApplication::setPalette(s.systemPalette);
+    setApplicationPalette(s.systemPalette);
     if (s.calendars)
         s.calendars->set(false, QColor());
 }

@@ -6,7 +6,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -197,6 +200,28 @@ TEST_F(Styles, EmbeddedStyleReachesTheWholeApplicationAndWindowsRestoresTheStart
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_EQ(QApplication::palette(), g_startPalette);
     EXPECT_EQ(QApplication::style()->name(), g_startStyle);
+}
+
+// Without waiting for the event loop: the next paint must already see the new colours.
+TEST_F(Styles, OpenWindowsTakeTheNewPaletteAtOnce)
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&Menu"));
+    auto* label = new QLabel(QStringLiteral("text"));
+    window.setCentralWidget(label);
+    window.show();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Pink"), false));
+    const QColor pink = colourOf(*embedded(QStringLiteral("Pink")), "Window");
+    EXPECT_EQ(window.palette().color(QPalette::Window), pink);
+    EXPECT_EQ(label->palette().color(QPalette::Window), pink);
+
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
+    const QColor system = g_startPalette.color(QPalette::Window);
+    EXPECT_EQ(window.palette().color(QPalette::Window), system);
+    EXPECT_EQ(window.menuBar()->palette().color(QPalette::Window), system);
+    EXPECT_EQ(label->palette().color(QPalette::Window), system);
 }
 
 TEST_F(Styles, SwitchingLeavesWindowFlagsAlone)
