@@ -1,5 +1,11 @@
-// libFuzzer target for the settings reader: any bytes as a settings file. Built with
-// -DOVALITH_FUZZ=ON and clang; findings go into fuzz_corpus/, which the normal test run replays.
+// libFuzzer target for the settings reader: any bytes as a settings file. Findings go into
+// fuzz_corpus/, which the normal test run replays.
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DOVALITH_FUZZ=ON \
+//       -DOVALITH_WITH_WINDOW=OFF -DOVALITH_BENCHMARKS=OFF
+//   cmake --build build-fuzz --target settingsfile_fuzz
+//   mkdir -p /tmp/corpus && cp tests/appearance/fuzz_corpus/* /tmp/corpus/
+//   build-fuzz/tests/appearance/settingsfile_fuzz /tmp/corpus \
+//       -dict=tests/appearance/settingsfile.dict -max_len=4096 -max_total_time=600
 
 #include "settingsfile_roundtrip.h"
 
