@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the window in its main states into renders/*.png, at 1x and 2x, without a display.
+# Draws the window in its main states into renders/window/*.png, at 1x and 2x, without a display.
 # Usage: scripts/render-window.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -8,5 +8,5 @@ build=${1:-build}
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target window_render
 export QT_QPA_PLATFORM=offscreen
-"$build/tests/window/window_render" renders
-QT_SCALE_FACTOR=2 "$build/tests/window/window_render" renders
+"$build/tests/window/window_render" renders/window
+QT_SCALE_FACTOR=2 "$build/tests/window/window_render" renders/window

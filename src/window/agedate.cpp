@@ -95,26 +95,6 @@ QFrame* newBevel(QWidget* parent, const char* name, QRect geometry)
     return bevel;
 }
 
-// The locale's long time format (the one with seconds) without its time-zone name, which the
-// clock line has no room for.
-QString timeFormatWithSeconds(const QLocale& locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString kept;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't') {
-            while (!kept.isEmpty() && kept.back().isSpace())
-                kept.chop(1);
-            continue;
-        }
-        kept += c;
-    }
-    return kept.trimmed();
-}
-
 // The program's own setting of a picker's date, which the picker refuses outside its range.
 void setPickerDate(gui::DatePicker* picker, calendar::Date date)
 {
@@ -485,7 +465,8 @@ void TForm1::Timer1Timer(QObject*)
 {
     const QLocale locale = QLocale::system();
     const QString dateText = locale.toString(m_options.today(), QLocale::ShortFormat);
-    const QString timeText = locale.toString(m_options.now().time(), timeFormatWithSeconds(locale));
+    // The long format is the one with seconds.
+    const QString timeText = locale.toString(m_options.now().time(), QLocale::LongFormat);
     DateTime->setText(QStringLiteral("Date: ") + dateText + QStringLiteral("          Time: ") +
                       timeText);
 }

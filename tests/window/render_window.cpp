@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(gui::applicationIcon());
     gui::registerFonts();
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders");
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/window");
     QDir().mkpath(g_out);
     const qreal scale = qApp->devicePixelRatio();
     if (scale != 1.0)

@@ -1,19 +1,1086 @@
+// The main window driven through its controls on Qt's offscreen platform, with a fixed today,
+// a fresh settings folder per test and the error box caught instead of shown.
+#include "appearance/formstorage.h"
+#include "appearance/stylemanager.h"
 #include "window/agedate.h"
+#include "window/appresources.h"
+#include "window/controls.h"
+#include "window/conversions.h"
+#include "window/platform.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
-TEST(Window, Constructs)
+#include <memory>
+
+namespace {
+
+struct ErrorBox
 {
-    TForm1 form;
-    SUCCEED();
+    QString title;
+    QString text;
+};
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
 }
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settingsDir.isValid());
+        // Every run of the program starts in the system look; the style is process-wide.
+        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        appearance::StyleManager::setMessageHook(
+            [this](const QString& text) { styleMessages << text; });
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        appearance::StyleManager::setMessageHook({});
+    }
+
+    QString settingsFile() const { return m_settingsDir.filePath(QStringLiteral("Ovalith.xml")); }
+
+    enum class Settings
+    {
+        Fresh,
+        Kept
+    };
+
+    // Creates the window as the program does and shows it. A window open before is destroyed
+    // first (writing its settings); Fresh then starts without a settings file.
+    TForm1& open(Settings settings = Settings::Fresh)
+    {
+        form.reset();
+        if (settings == Settings::Fresh)
+            QFile::remove(settingsFile());
+        FormOptions options;
+        options.today = [this] { return today; };
+        options.now = [this] { return QDateTime(today, QTime(23, 59, 59)); };
+        options.settingsFile = settingsFile();
+        options.errorBox = [this](const QString& title, const QString& text) {
+            errors.push_back({title, text});
+        };
+        form = std::make_unique<TForm1>(options);
+        form->show();
+        return *form;
+    }
+
+    bool activate()
+    {
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    // 0 or 1: the image of ImageList1 that Image1 shows; -1 for none or another.
+    int shownImage() const
+    {
+        const qint64 key = form->Image1->icon().cacheKey();
+        for (int i = 0; i < form->ImageList1->count(); ++i) {
+            if (form->ImageList1->GetIcon(i).cacheKey() == key)
+                return i;
+        }
+        return -1;
+    }
+
+    QSize client() const { return form->centralWidget()->size(); }
+
+    // The visible strips from top to bottom, checking that each starts where the last ended.
+    QStringList stripOrder() const
+    {
+        QList<QWidget*> strips;
+        for (QWidget* strip :
+             {static_cast<QWidget*>(form->DateTime), static_cast<QWidget*>(form->Bevel2),
+              static_cast<QWidget*>(form->Bevel1), static_cast<QWidget*>(form->PnlInfo),
+              static_cast<QWidget*>(form->PnlZodiac), static_cast<QWidget*>(form->pnlBottom)}) {
+            if (!strip->isHidden())
+                strips << strip;
+        }
+        std::sort(strips.begin(), strips.end(),
+                  [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        QStringList names;
+        int top = 0;
+        for (QWidget* strip : strips) {
+            names << (strip->y() == top ? strip->objectName()
+                                        : strip->objectName() + QStringLiteral("@wrong-top"));
+            top = strip->y() + strip->height();
+        }
+        if (top != client().height())
+            names << QStringLiteral("client-height-mismatch");
+        return names;
+    }
+
+    // The captions that every calculation writes.
+    QStringList results() const
+    {
+        return {form->LblDueDate->text(), form->LblSeason->text(),         form->LblDue1->text(),
+                form->LblDue2->text(),    form->LblConceptionDate->text(), form->LblFoetal->text(),
+                form->PnlZodiac->text()};
+    }
+
+    static QStringList clearedResults()
+    {
+        return {QStringLiteral("Due Date:  "),
+                QString(),
+                QString(),
+                QString(),
+                QStringLiteral("Conception Date:  "),
+                QStringLiteral("Foetal Age:  "),
+                QStringLiteral("Sign:")};
+    }
+
+    void pickDueDate(QDate date)
+    {
+        // As the user does it: the picker reports its change.
+        form->DateTimePickerRD->setDate(date);
+    }
+
+    QDate today = QDate(2013, 5, 1);
+    std::unique_ptr<TForm1> form;
+    std::vector<ErrorBox> errors;
+    QStringList styleMessages;
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+// The worked example: first day 1 March 2013, today 1 May 2013.
+const QStringList kWorkedExample = {QStringLiteral("Due Date:  6th  December  2013"),
+                                    QStringLiteral("Summer"),
+                                    QStringLiteral("(Between the 22nd  November  2013"),
+                                    QStringLiteral("and the 20th  December  2013)"),
+                                    QStringLiteral("Conception Date:  15th  March  2013"),
+                                    QStringLiteral("Foetal Age:  6  weeks ,  5 days"),
+                                    QStringLiteral("Sign:  Pisces        Year: Yin Water Snake")};
+
+TEST_F(WindowTest, StartsWithTodaysCalculationAndTheDesignState)
+{
+    open();
+
+    EXPECT_EQ(str(form->windowTitle()), "Ovalith - Tamsel Software");
+    EXPECT_EQ(str(form->objectName()), "Form1");
+    EXPECT_EQ(str(form->DateTime->text()), "Date / Time"); // until the first tick
+    EXPECT_EQ(form->DateTimePickerBD->date(), today);
+    EXPECT_EQ(form->DateTimePickerRD->date(), today.addDays(280));
+    EXPECT_EQ(
+        results(),
+        (QStringList{QStringLiteral("Due Date:  5th  February  2014"), QStringLiteral("Summer"),
+                     QStringLiteral("(Between the 22nd  January  2014"),
+                     QStringLiteral("and the 19th  February  2014)"),
+                     QStringLiteral("Conception Date:  15th  May  2013"),
+                     QStringLiteral("Foetal Age:  0 "),
+                     QStringLiteral("Sign:  Taurus        Year: Yin Water Snake")}));
+    EXPECT_EQ(str(form->CycleLength->text()), "28");
+    EXPECT_EQ(str(form->LutealPhase->text()), "14");
+    EXPECT_FALSE(form->BtnBack->isEnabled());
+    EXPECT_FALSE(form->PnlInfo->isVisible());
+    EXPECT_FALSE(form->InfoShown);
+    EXPECT_EQ(shownImage(), 0);
+    EXPECT_TRUE(form->AlwaysOnTop->isChecked());
+    EXPECT_TRUE(gui::platform::keepAbove(form.get()));
+    EXPECT_TRUE(form->ViewZodiac->isChecked());
+    EXPECT_TRUE(form->PnlZodiac->isVisible());
+    EXPECT_EQ(client(), QSize(283, 229));
+    EXPECT_TRUE(errors.empty());
+
+    ASSERT_TRUE(activate());
+    EXPECT_EQ(QApplication::focusWidget(), form->Calculate);
+    EXPECT_TRUE(form->Calculate->isDefault());
+}
+
+TEST_F(WindowTest, EveryComponentHasItsDesignName)
+{
+    open();
+    for (const char* name : {"Timer1",
+                             "MainMenu1",
+                             "StopWatch1",
+                             "Options1",
+                             "AlwaysOnTop",
+                             "N1",
+                             "Exit1",
+                             "Bevel2",
+                             "Bevel1",
+                             "Label3",
+                             "DateTimePickerBD",
+                             "Calculate",
+                             "DateTime",
+                             "PnlZodiac",
+                             "ViewZodiac",
+                             "LblDueDate",
+                             "UpDown1",
+                             "UpDown2",
+                             "CycleLength",
+                             "LutealPhase",
+                             "Reset1",
+                             "DateTimePickerRD",
+                             "BtnBack",
+                             "GroupBox1",
+                             "Label5",
+                             "Label4",
+                             "PnlInfo",
+                             "LblFoetal",
+                             "LblConceptionDate",
+                             "LblDue1",
+                             "LblDue2",
+                             "LblSeason",
+                             "Image1",
+                             "ImageList1",
+                             "pnlBottom",
+                             "N2",
+                             "Theme1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(form->findChild<QObject*>(QString::fromLatin1(name)), nullptr);
+    }
+    EXPECT_NE(form->JvFormStorage1, nullptr);
+}
+
+TEST_F(WindowTest, FixedFrameWithoutMaximise)
+{
+    open();
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->size(), form->minimumSize());
+    EXPECT_EQ(form->height(), form->menuBar()->height() + client().height());
+}
+
+TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem)
+{
+    open();
+    const QWidget* area = form->centralWidget();
+    struct Place
+    {
+        const char* name;
+        QRect rect;
+    };
+    for (const Place& place :
+         {Place{"Bevel2", {0, 17, 283, 120}}, Place{"Bevel1", {0, 137, 283, 56}},
+          Place{"Image1", {8, 168, 25, 25}}, Place{"GroupBox1", {8, 64, 201, 65}},
+          Place{"DateTimePickerBD", {8, 40, 201, 21}}, Place{"Calculate", {216, 80, 57, 49}},
+          Place{"UpDown1", {187, 80, 16, 21}}, Place{"UpDown2", {187, 104, 16, 21}},
+          Place{"CycleLength", {162, 80, 25, 21}}, Place{"LutealPhase", {162, 104, 25, 21}},
+          Place{"DateTimePickerRD", {32, 165, 185, 21}}, Place{"BtnBack", {224, 162, 49, 25}}}) {
+        SCOPED_TRACE(place.name);
+        const auto* widget = area->findChild<QWidget*>(QString::fromLatin1(place.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), place.rect);
+    }
+    for (const auto& [label, topLeft] :
+         {std::pair{form->Label3, QPoint(8, 24)}, std::pair{form->LblDueDate, QPoint(11, 144)},
+          std::pair{form->Label5, QPoint(6, 19)}, std::pair{form->Label4, QPoint(6, 42)},
+          std::pair{form->LblFoetal, QPoint(16, 72)},
+          std::pair{form->LblConceptionDate, QPoint(16, 48)},
+          std::pair{form->LblDue1, QPoint(16, 8)}, std::pair{form->LblDue2, QPoint(112, 24)},
+          std::pair{form->LblSeason, QPoint(224, 80)}}) {
+        SCOPED_TRACE(str(label->objectName()));
+        EXPECT_EQ(label->pos(), topLeft);
+    }
+}
+
+// Every text any state can show fits inside its parent, and the luteal label ends before the
+// edit beside it.
+TEST_F(WindowTest, LongestTextsFit)
+{
+    open();
+    const int editLeft = form->LutealPhase->x();
+    const QRect label4 =
+        QRect(form->Label4->mapTo(form->centralWidget(), QPoint(0, 0)), form->Label4->size());
+    EXPECT_LE(label4.right(), editLeft - 1);
+    EXPECT_LE(form->Label5->mapTo(form->centralWidget(), QPoint(0, 0)).x() + form->Label5->width(),
+              editLeft);
+
+    struct Case
+    {
+        QLabel* label;
+        const char* text;
+    };
+    for (const Case& c : {Case{form->LblDueDate, "Due Date:  22nd  September  2013"},
+                          Case{form->LblDue1, "(Between the 22nd  September  2013"},
+                          Case{form->LblDue2, "and the 22nd  September  2013)"},
+                          Case{form->LblConceptionDate, "Conception Date:  22nd  September  2013"},
+                          Case{form->LblFoetal, "Foetal Age:  44  weeks ,  6 days"},
+                          Case{form->LblSeason, "Autumn"}, Case{form->LblSeason, "Spring"},
+                          Case{form->LblSeason, "Summer"}, Case{form->LblSeason, "Winter"},
+                          Case{form->Label3, "First Day of Last Menstrual Period:"}}) {
+        SCOPED_TRACE(c.text);
+        c.label->setText(QString::fromLatin1(c.text));
+        c.label->adjustSize();
+        const int frame = qobject_cast<QFrame*>(c.label->parentWidget()) != nullptr ? 1 : 0;
+        EXPECT_GE(c.label->width(), c.label->fontMetrics().horizontalAdvance(c.label->text()));
+        EXPECT_LE(c.label->x() + c.label->width(), c.label->parentWidget()->width() - frame);
+    }
+    for (const char* line : {"Sign:  Sagittarius        Year: Yang Water Dragon",
+                             "Date: 22/09/2013          Time: 23:59:59"}) {
+        SCOPED_TRACE(line);
+        EXPECT_LE(form->PnlZodiac->fontMetrics().horizontalAdvance(QString::fromLatin1(line)),
+                  form->PnlZodiac->contentsRect().width());
+    }
+}
+
+TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
+{
+    open();
+    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Liberation Sans");
+    EXPECT_EQ(form->Label4->font().pixelSize(), 11);
+    EXPECT_EQ(form->LblDueDate->font().pixelSize(), 13);
+    EXPECT_TRUE(form->LblDueDate->font().bold());
+    EXPECT_TRUE(form->pnlBottom->font().bold());
+    EXPECT_TRUE(form->pnlBottom->font().italic());
+    // A style sheet (the remembered "Light Green") does not take the font away.
+    EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Light Green");
+    appearance::StyleManager::SetStyle(QStringLiteral("Windows"));
+    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Liberation Sans");
+}
+
+TEST_F(WindowTest, ClockLineUsesTheLocaleAndTicksEverySecond)
+{
+    open();
+    EXPECT_EQ(form->Timer1->interval(), 1000);
+    EXPECT_TRUE(form->Timer1->isActive());
+
+    form->Timer1Timer(form->Timer1);
+    const QLocale locale = QLocale::system();
+    const QString prefix = QStringLiteral("Date: ") + locale.toString(today, QLocale::ShortFormat) +
+                           QStringLiteral("          Time: ");
+    const QString line = form->DateTime->text();
+    ASSERT_TRUE(line.startsWith(prefix)) << str(line);
+    const QString time = line.mid(prefix.size());
+    EXPECT_TRUE(time.contains(QStringLiteral("59"))) << str(time); // with seconds
+    EXPECT_LE(form->DateTime->fontMetrics().horizontalAdvance(line),
+              form->DateTime->contentsRect().width());
+
+    form->DateTime->setText(QStringLiteral("Date / Time"));
+    QSignalSpy tick(form->Timer1, &QTimer::timeout);
+    ASSERT_TRUE(tick.wait(3000));
+    EXPECT_TRUE(form->DateTime->text().startsWith(prefix));
+}
+
+TEST_F(WindowTest, GoCalculatesTheWorkedExampleAndOpensThePanel)
+{
+    open();
+    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+
+    EXPECT_EQ(results(), kWorkedExample);
+    EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2013, 12, 6));
+    EXPECT_FALSE(form->BtnBack->isEnabled()); // the calculation's own date is no user change
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+    EXPECT_TRUE(form->InfoShown);
+    EXPECT_EQ(shownImage(), 1);
+    EXPECT_EQ(client(), QSize(283, 327));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, GoUsesTheEditsUnchangedAlsoOutsideTheSpinRange)
+{
+    struct Case
+    {
+        const char* name;
+        const char* cycle;
+        const char* luteal;
+        QDate due;
+        const char* dueText;
+        const char* due1;
+        const char* due2;
+    };
+    for (const Case& c :
+         {Case{"35 and 12", "35", "12", QDate(2013, 12, 15), "Due Date:  15th  December  2013",
+               "(Between the 1st  December  2013", "and the 29th  December  2013)"},
+          Case{"typed 100", "100", "14", QDate(2014, 2, 16), "Due Date:  16th  February  2014",
+               "(Between the 2nd  February  2014", "and the 2nd  March  2014)"},
+          Case{"blanks and sign", " +28 ", "\t14", QDate(2013, 12, 6),
+               "Due Date:  6th  December  2013", "(Between the 22nd  November  2013",
+               "and the 20th  December  2013)"}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        form->CycleLength->setText(QString::fromLatin1(c.cycle));
+        form->LutealPhase->setText(QString::fromLatin1(c.luteal));
+        QTest::mouseClick(form->Calculate, Qt::LeftButton);
+        EXPECT_EQ(form->DateTimePickerRD->date(), c.due);
+        EXPECT_EQ(str(form->LblDueDate->text()), c.dueText);
+        EXPECT_EQ(str(form->LblDue1->text()), c.due1);
+        EXPECT_EQ(str(form->LblDue2->text()), c.due2);
+        EXPECT_EQ(str(form->LblConceptionDate->text()), "Conception Date:  15th  March  2013");
+        EXPECT_EQ(str(form->LblFoetal->text()), "Foetal Age:  6  weeks ,  5 days");
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+TEST_F(WindowTest, BackwardGoFindsTheFirstDayFromAPickedDueDate)
+{
+    struct Case
+    {
+        const char* cycle;
+        const char* luteal;
+        QDate firstDay;
+    };
+    for (const Case& c :
+         {Case{"28", "14", QDate(2013, 3, 1)}, Case{"35", "12", QDate(2013, 2, 20)}}) {
+        SCOPED_TRACE(c.cycle);
+        open();
+        form->CycleLength->setText(QString::fromLatin1(c.cycle));
+        form->LutealPhase->setText(QString::fromLatin1(c.luteal));
+        pickDueDate(QDate(2013, 12, 6));
+        ASSERT_TRUE(form->BtnBack->isEnabled());
+        QTest::mouseClick(form->BtnBack, Qt::LeftButton);
+
+        EXPECT_EQ(form->DateTimePickerBD->date(), c.firstDay);
+        EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2013, 12, 6));
+        EXPECT_EQ(str(form->LblDueDate->text()), "Due Date:  6th  December  2013");
+        EXPECT_TRUE(form->PnlInfo->isVisible());
+        EXPECT_EQ(shownImage(), 1);
+        EXPECT_TRUE(errors.empty());
+    }
+    // With the worked example's parameters every text is the worked example's.
+    open();
+    pickDueDate(QDate(2013, 12, 6));
+    QTest::mouseClick(form->BtnBack, Qt::LeftButton);
+    EXPECT_EQ(results(), kWorkedExample);
+}
+
+TEST_F(WindowTest, ConversionErrorStopsGoWhereItFails)
+{
+    struct Case
+    {
+        const char* name;
+        const char* cycle;
+        const char* luteal;
+        const char* message;
+        std::int32_t cycleDaysAfter;
+    };
+    for (const bool backward : {false, true}) {
+        for (const Case& c :
+             {Case{"letters in cycle", "abc", "14", "''abc'' is not a valid integer value.", 28},
+              Case{"empty cycle", "", "14", "'''' is not a valid integer value.", 28},
+              Case{"cycle beyond 32 bits", "2147483648", "14",
+                   "''2147483648'' is not a valid integer value.", 28},
+              Case{"letter in luteal after a valid cycle", "35", "x",
+                   "''x'' is not a valid integer value.", 35},
+              Case{"luteal with inner blank", "30", "1 4", "''1 4'' is not a valid integer value.",
+                   30}}) {
+            SCOPED_TRACE(std::string(c.name) + (backward ? " (backward)" : " (forward)"));
+            open();
+            if (backward) {
+                pickDueDate(QDate(2013, 12, 6));
+            } else {
+                form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+                QTest::mouseClick(form->Calculate, Qt::LeftButton);
+                form->Image1Click(form->Image1); // close the panel: a failed Go must not open it
+            }
+            const QStringList before = results();
+            const QDate firstDay = form->DateTimePickerBD->date();
+            const QDate dueDate = form->DateTimePickerRD->date();
+            form->CycleLength->setText(QString::fromLatin1(c.cycle));
+            form->LutealPhase->setText(QString::fromLatin1(c.luteal));
+
+            QTest::mouseClick(backward ? form->BtnBack : form->Calculate, Qt::LeftButton);
+
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(str(errors[0].title), "window_tests");
+            EXPECT_EQ(str(errors[0].text), c.message);
+            EXPECT_EQ(form->CycleDays, c.cycleDaysAfter);
+            EXPECT_EQ(form->LutealDays, 14);
+            EXPECT_EQ(results(), before);
+            EXPECT_EQ(form->DateTimePickerBD->date(), firstDay);
+            EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
+            EXPECT_FALSE(form->PnlInfo->isVisible());
+            errors.clear();
+        }
+    }
+}
+
+TEST_F(WindowTest, PickerRefusesADueDateOutsideItsRange)
+{
+    open();
+    const QDate dueDate = form->DateTimePickerRD->date();
+    form->CycleLength->setText(QStringLiteral("2147483647"));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(str(errors[0].text), "Failed to set calendar date or time.");
+    EXPECT_EQ(form->CycleDays, 2147483647);
+    // CalcAge stopped right after the due-date text; Clear had blanked the rest.
+    EXPECT_TRUE(form->LblDueDate->text().startsWith(QStringLiteral("Due Date:  ")));
+    EXPECT_NE(str(form->LblDueDate->text()), "Due Date:  ");
+    QStringList rest = results().mid(1);
+    EXPECT_EQ(rest, clearedResults().mid(1));
+    EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
+    EXPECT_FALSE(form->PnlInfo->isVisible());
+}
+
+TEST_F(WindowTest, PickerRefusesAFirstDayOutsideItsRange)
+{
+    open();
+    pickDueDate(QDate(2013, 12, 6));
+    const QStringList before = results();
+    form->CycleLength->setText(QStringLiteral("-2147483648"));
+    QTest::mouseClick(form->BtnBack, Qt::LeftButton);
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(str(errors[0].text), "Failed to set calendar date or time.");
+    EXPECT_EQ(form->DateTimePickerBD->date(), today); // Backward stopped before Clear
+    EXPECT_EQ(results(), before);
+}
+
+TEST_F(WindowTest, OnlyTheUsersDueDateRunsClearEd)
+{
+    open();
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    const QStringList calculated = results();
+    EXPECT_FALSE(form->BtnBack->isEnabled());
+
+    // The user steps the picked date with the arrow key.
+    QTest::keyClick(form->DateTimePickerRD, Qt::Key_Up);
+    EXPECT_NE(form->DateTimePickerRD->date(), today.addDays(280));
+    EXPECT_TRUE(form->BtnBack->isEnabled());
+    EXPECT_EQ(results(), clearedResults());
+
+    // A calculation writes its due date without clearing what it has just written.
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    EXPECT_EQ(results(), calculated);
+    EXPECT_TRUE(form->BtnBack->isEnabled()); // only Reset disables it again
+}
+
+TEST_F(WindowTest, ClosingTheFirstDayCalendarClearsTheResults)
+{
+    open();
+    const QStringList calculated = results();
+
+    // Typing a first day leaves the results on show.
+    QTest::keyClick(form->DateTimePickerBD, Qt::Key_Up);
+    EXPECT_EQ(results(), calculated);
+
+    // Dropping the calendar down and closing it again clears them.
+    QWidget* popup = form->DateTimePickerBD->calendarWidget()->window();
+    const QPoint arrow(form->DateTimePickerBD->width() - 6, form->DateTimePickerBD->height() / 2);
+    QTest::mouseClick(form->DateTimePickerBD, Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(results(), clearedResults());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, ImageTogglesThePanelAndGoAlwaysOpensIt)
+{
+    open();
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+    EXPECT_EQ(shownImage(), 1);
+    EXPECT_EQ(client().height(), 327);
+
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    EXPECT_FALSE(form->PnlInfo->isVisible());
+    EXPECT_FALSE(form->InfoShown);
+    EXPECT_EQ(shownImage(), 0);
+    EXPECT_EQ(client().height(), 229);
+
+    // Go with the panel open leaves it open; a Go button as sender always opens it.
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+    form->Image1Click(form->BtnBack);
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+    EXPECT_EQ(shownImage(), 1);
+}
+
+TEST_F(WindowTest, ResetBlanksTheResultsAndKeepsWhatItMust)
+{
+    open();
+    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    form->CycleLength->setText(QStringLiteral("35"));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    pickDueDate(QDate(2014, 1, 10));
+    form->ViewZodiac->trigger(); // sign strip off
+    ASSERT_TRUE(form->PnlInfo->isVisible());
+
+    form->Reset1->trigger();
+
+    EXPECT_EQ(form->DateTimePickerBD->date(), today);
+    EXPECT_EQ(str(form->CycleLength->text()), "28");
+    EXPECT_EQ(str(form->LutealPhase->text()), "14");
+    EXPECT_FALSE(form->BtnBack->isEnabled());
+    EXPECT_FALSE(form->PnlInfo->isVisible());
+    EXPECT_FALSE(form->InfoShown);
+    EXPECT_EQ(shownImage(), 0);
+    EXPECT_EQ(results(), clearedResults());
+    EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2014, 1, 10));
+    EXPECT_EQ(form->CycleDays, 35); // the next Go reads the edits
+    EXPECT_FALSE(form->ViewZodiac->isChecked());
+    EXPECT_FALSE(form->PnlZodiac->isVisible());
+
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+}
+
+TEST_F(WindowTest, ClientHeightFollowsTheVisibleStrips)
+{
+    struct Case
+    {
+        const char* name;
+        bool info;
+        bool sign;
+        int height;
+        QStringList order;
+    };
+    const QString dt = QStringLiteral("DateTime"), b2 = QStringLiteral("Bevel2"),
+                  b1 = QStringLiteral("Bevel1"), info = QStringLiteral("PnlInfo"),
+                  sign = QStringLiteral("PnlZodiac"), bottom = QStringLiteral("pnlBottom");
+    for (const Case& c :
+         {Case{"panel closed, strip shown", false, true, 229, {dt, b2, b1, sign, bottom}},
+          Case{"panel closed, strip hidden", false, false, 213, {dt, b2, b1, bottom}},
+          Case{"panel open, strip shown", true, true, 327, {dt, b2, b1, info, sign, bottom}},
+          Case{"panel open, strip hidden", true, false, 311, {dt, b2, b1, info, bottom}}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        const int top = form->geometry().top();
+        // Hide the strip first and open the panel after, so the strip comes back below it.
+        form->ViewZodiac->trigger();
+        if (c.info)
+            QTest::mouseClick(form->Image1, Qt::LeftButton);
+        if (c.sign)
+            form->ViewZodiac->trigger();
+        EXPECT_EQ(client(), QSize(283, c.height));
+        EXPECT_EQ(stripOrder(), c.order);
+        EXPECT_EQ(form->height(), form->menuBar()->height() + c.height);
+        EXPECT_EQ(form->geometry().top(), top);
+    }
+}
+
+TEST_F(WindowTest, SignStripOptionShowsWhatTheStripLastHad)
+{
+    open();
+    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    const QString line = form->PnlZodiac->text();
+
+    // Off and on again with no calculation between: the same line.
+    form->ViewZodiac->trigger();
+    EXPECT_FALSE(form->ViewZodiac->isChecked());
+    EXPECT_FALSE(form->PnlZodiac->isVisible());
+    form->ViewZodiac->trigger();
+    EXPECT_EQ(form->PnlZodiac->text(), line);
+
+    // A Go while it is hidden leaves "Sign:" for when it comes back.
+    form->ViewZodiac->trigger();
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->ViewZodiac->trigger();
+    EXPECT_EQ(str(form->PnlZodiac->text()), "Sign:");
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    EXPECT_EQ(form->PnlZodiac->text(), line);
+}
+
+TEST_F(WindowTest, AlwaysOnTopTogglesWithoutRecreatingOrMovingTheWindow)
+{
+    open();
+    ASSERT_TRUE(activate());
+    const WId native = form->winId();
+    const QRect geometry = form->geometry();
+
+    form->AlwaysOnTop->trigger();
+    EXPECT_FALSE(form->AlwaysOnTop->isChecked());
+    EXPECT_FALSE(gui::platform::keepAbove(form.get()));
+    form->AlwaysOnTop->trigger();
+    EXPECT_TRUE(form->AlwaysOnTop->isChecked());
+    EXPECT_TRUE(gui::platform::keepAbove(form.get()));
+
+    EXPECT_EQ(form->winId(), native);
+    EXPECT_EQ(form->geometry(), geometry);
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    EXPECT_EQ(QApplication::focusWidget(), form->Calculate);
+
+    // A change of style leaves it as it is.
+    form->Theme1->actions().value(0)->trigger();
+    EXPECT_TRUE(gui::platform::keepAbove(form.get()));
+}
+
+TEST_F(WindowTest, OptionsComeBackFromTheSettingsFileBeforeTheFirstCalculation)
+{
+    open();
+    form->ViewZodiac->trigger();
+    form->AlwaysOnTop->trigger();
+    form->close();
+    form.reset(); // writes the file
+    ASSERT_TRUE(QFile::exists(settingsFile()));
+
+    open(Settings::Kept);
+    EXPECT_FALSE(form->ViewZodiac->isChecked());
+    EXPECT_FALSE(form->PnlZodiac->isVisible());
+    EXPECT_EQ(str(form->PnlZodiac->text()), "Sign:"); // no line made while hidden
+    EXPECT_FALSE(form->AlwaysOnTop->isChecked());
+    EXPECT_FALSE(gui::platform::keepAbove(form.get()));
+    EXPECT_EQ(client(), QSize(283, 213));
+}
+
+TEST_F(WindowTest, KeyboardShortcuts)
+{
+    open();
+    ASSERT_TRUE(activate());
+
+    // Enter right after start-up runs the forward calculation.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+
+    // F1 resets.
+    form->CycleLength->setText(QStringLiteral("30"));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(str(form->CycleLength->text()), "28");
+    EXPECT_FALSE(form->PnlInfo->isVisible());
+
+    // Alt+G presses Calculate, never BtnBack, though both show the letter.
+    pickDueDate(QDate(2013, 12, 6));
+    ASSERT_TRUE(form->BtnBack->isEnabled());
+    EXPECT_EQ(str(form->BtnBack->text()), "&Go");
+    EXPECT_EQ(str(form->Calculate->text()), "&Go");
+    QTest::keyClick(form.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->PnlInfo->isVisible(); }));
+    EXPECT_EQ(form->DateTimePickerBD->date(), today); // not the backward rule's first day
+    EXPECT_EQ(form->DateTimePickerRD->date(), today.addDays(280));
+
+    // F4 closes the window.
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, MenusAsDesigned)
+{
+    open();
+    const QList<QAction*> bar = form->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(str(bar[0]->text()), "&Menu");
+    EXPECT_EQ(str(bar[1]->text()), "&Options");
+
+    const QList<QAction*> menu = form->StopWatch1->actions();
+    ASSERT_EQ(menu.size(), 3);
+    EXPECT_EQ(menu[0], form->Reset1);
+    EXPECT_EQ(str(form->Reset1->text()), "&Reset");
+    EXPECT_EQ(form->Reset1->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(menu[1]->isSeparator());
+    EXPECT_EQ(menu[2], form->Exit1);
+    EXPECT_EQ(str(form->Exit1->text()), "E&xit");
+    EXPECT_EQ(form->Exit1->shortcut(), QKeySequence(Qt::Key_F4));
+
+    const QList<QAction*> options = form->Options1->actions();
+    ASSERT_EQ(options.size(), 4);
+    EXPECT_EQ(options[0], form->AlwaysOnTop);
+    EXPECT_EQ(str(form->AlwaysOnTop->text()), "&Always On Top");
+    EXPECT_EQ(options[1], form->ViewZodiac);
+    EXPECT_EQ(str(form->ViewZodiac->text()), "View &Zodiac Information");
+    EXPECT_TRUE(options[2]->isSeparator());
+    EXPECT_EQ(options[3]->menu(), form->Theme1);
+    EXPECT_EQ(str(form->Theme1->title()), "Theme");
+}
+
+TEST_F(WindowTest, ThemeSubmenuListsTheStylesAndFollowsThePick)
+{
+    open();
+    auto captions = [this] {
+        QStringList names;
+        for (QAction* item : form->Theme1->actions())
+            names << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+        return names;
+    };
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Windows"), QStringLiteral("Sky"),
+                                       QStringLiteral("Pink"), QStringLiteral("Light Green*")}));
+
+    form->Theme1->actions().value(2)->trigger(); // Pink
+    form->Theme1->actions().value(1)->trigger(); // Sky
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Windows"), QStringLiteral("Sky*"),
+                                       QStringLiteral("Pink"), QStringLiteral("Light Green")}));
+    EXPECT_EQ(str(form->ThemeName), "Sky");
+    EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Sky");
+    EXPECT_EQ(str(form->JvFormStorage1->ReadString(QStringLiteral("Theme"), QString())), "Sky");
+
+    // Picking the checked one again keeps it the only one checked.
+    form->Theme1->actions().value(1)->trigger();
+    EXPECT_EQ(captions().filter(QStringLiteral("*")), QStringList{QStringLiteral("Sky*")});
+
+    // Filling again adds nothing; names match without markers and letter case.
+    form->Theme1->actions().value(3)->setText(QStringLiteral("&Light Green"));
+    form->ThemeName = QStringLiteral("light green");
+    form->LoadRegisteredStyles();
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Windows"), QStringLiteral("Sky"),
+                                       QStringLiteral("Pink"), QStringLiteral("&Light Green*")}));
+    form->Theme1->actions().value(3)->trigger();
+    EXPECT_EQ(str(form->ThemeName), "Light Green");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, RememberedThemeNameIsMatchedIgnoringCaseOrReported)
+{
+    struct Case
+    {
+        const char* remembered;
+        const char* active;
+        const char* checked;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"sKY", "Sky", "Sky", ""}, Case{"Nope", "Windows", "", "Style 'Nope' not found"}}) {
+        SCOPED_TRACE(c.remembered);
+        {
+            // The remembered name, as an earlier run leaves it.
+            QWidget stand;
+            stand.setObjectName(QStringLiteral("Form1"));
+            appearance::FormStorage storage(&stand, settingsFile());
+            storage.WriteString(QStringLiteral("Theme"), QString::fromLatin1(c.remembered));
+        }
+        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        styleMessages.clear();
+        open(Settings::Kept);
+        EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), c.active);
+        QString checked;
+        for (QAction* item : form->Theme1->actions()) {
+            if (item->isChecked())
+                checked = item->text();
+        }
+        EXPECT_EQ(str(checked), c.checked);
+        EXPECT_EQ(str(styleMessages.join(QStringLiteral("|"))), c.message);
+        form.reset();
+    }
+}
+
+TEST_F(WindowTest, TabVisitsTheInputsInDesignOrder)
+{
+    open();
+    ASSERT_TRUE(activate());
+    auto tabs = [](int count) {
+        QStringList visited;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        return visited;
+    };
+    ASSERT_EQ(QApplication::focusWidget(), form->Calculate);
+    EXPECT_EQ(tabs(6),
+              (QStringList{QStringLiteral("DateTimePickerBD"), QStringLiteral("CycleLength"),
+                           QStringLiteral("LutealPhase"), QStringLiteral("DateTimePickerRD"),
+                           QStringLiteral("Calculate"), QStringLiteral("DateTimePickerBD")}));
+
+    form->Calculate->setFocus();
+    pickDueDate(QDate(2013, 12, 6)); // enables BtnBack
+    EXPECT_EQ(tabs(6),
+              (QStringList{QStringLiteral("DateTimePickerBD"), QStringLiteral("CycleLength"),
+                           QStringLiteral("LutealPhase"), QStringLiteral("DateTimePickerRD"),
+                           QStringLiteral("BtnBack"), QStringLiteral("Calculate")}));
+}
+
+TEST_F(WindowTest, TooltipsAsDesigned)
+{
+    open();
+    struct Case
+    {
+        QWidget* widget;
+        const char* tip;
+    };
+    for (const Case& c : {Case{form->Label3, "First day of bleeding"},
+                          Case{form->Image1, "View Additional Information"},
+                          Case{form->DateTime, "Current Date and Time"},
+                          Case{form->DateTimePickerBD, "Enter the Start Date"},
+                          Case{form->Calculate, "Calculate the Due Date"},
+                          Case{form->DateTimePickerRD, "Enter the Due Date"},
+                          Case{form->BtnBack, "Calculate From Due Date"}, Case{form->PnlZodiac, ""},
+                          Case{form->LblDueDate, ""}, Case{form->CycleLength, ""}}) {
+        SCOPED_TRACE(str(c.widget->objectName()));
+        EXPECT_EQ(str(c.widget->toolTip()), c.tip);
+    }
+}
+
+TEST_F(WindowTest, NoContextMenuOnTheWindowItself)
+{
+    open();
+    ASSERT_TRUE(activate());
+    for (QWidget* target :
+         {form->centralWidget(), static_cast<QWidget*>(form->DateTime),
+          static_cast<QWidget*>(form->Label3), static_cast<QWidget*>(form->Image1),
+          static_cast<QWidget*>(form->PnlZodiac), static_cast<QWidget*>(form->pnlBottom),
+          static_cast<QWidget*>(form->GroupBox1), static_cast<QWidget*>(form->Label4),
+          static_cast<QWidget*>(form->menuBar())}) {
+        SCOPED_TRACE(str(target->objectName()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &event);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+TEST_F(WindowTest, SpinButtonsStepWithinTheirRange)
+{
+    open();
+    gui::UpDown* cycle = form->UpDown1;
+    for (int i = 0; i < 30; ++i)
+        QTest::mouseClick(cycle->upButton(), Qt::LeftButton);
+    EXPECT_EQ(str(form->CycleLength->text()), "45"); // no wrap-around
+
+    struct Case
+    {
+        const char* name;
+        gui::UpDown* spin;
+        QLineEdit* edit;
+        const char* text;
+        int key;
+        const char* after;
+    };
+    for (const Case& c :
+         {Case{"down from a typed 100", cycle, form->CycleLength, "100", Qt::Key_Down, "44"},
+          Case{"up from a typed 100", cycle, form->CycleLength, "100", Qt::Key_Up, "45"},
+          Case{"up from below the range", cycle, form->CycleLength, "-5", Qt::Key_Up, "23"},
+          Case{"down at the minimum", cycle, form->CycleLength, "22", Qt::Key_Down, "22"},
+          Case{"up from blanks and sign", cycle, form->CycleLength, " +30 ", Qt::Key_Up, "31"},
+          Case{"up from letters: the last position", cycle, form->CycleLength, "abc", Qt::Key_Up,
+               "32"},
+          Case{"luteal up", form->UpDown2, form->LutealPhase, "14", Qt::Key_Up, "15"},
+          Case{"luteal at its maximum", form->UpDown2, form->LutealPhase, "16", Qt::Key_Up, "16"},
+          Case{"luteal from a typed 2", form->UpDown2, form->LutealPhase, "2", Qt::Key_Down,
+               "9"}}) {
+        SCOPED_TRACE(c.name);
+        // By the arrow key in the edit...
+        c.edit->setText(QString::fromLatin1(c.text));
+        QTest::keyClick(c.edit, static_cast<Qt::Key>(c.key));
+        EXPECT_EQ(str(c.edit->text()), c.after);
+        // ...and by the spin button, from the same text.
+        c.edit->setText(QString::fromLatin1(c.text));
+        if (std::string(c.name).find("letters") == std::string::npos) {
+            QTest::mouseClick(c.key == Qt::Key_Up ? c.spin->upButton() : c.spin->downButton(),
+                              Qt::LeftButton);
+            EXPECT_EQ(str(c.edit->text()), c.after);
+        }
+    }
+    EXPECT_EQ(form->UpDown1->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(WindowTest, ErrorBoxTitleIsTheExecutableName)
+{
+    open();
+    form->LutealPhase->setText(QStringLiteral("x"));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(str(errors[0].title), "window_tests");
+}
+
+TEST(StrToInt, AcceptsOptionallySignedDecimalsWithSurroundingBlanks)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    for (const Case& c : {Case{"28", 28},
+                          Case{" 28 ", 28},
+                          Case{"\t-5\t", -5},
+                          Case{"+7", 7},
+                          Case{"007", 7},
+                          Case{"0", 0},
+                          Case{"-0", 0},
+                          Case{"2147483647", 2147483647},
+                          Case{"-2147483648", std::int32_t{-2147483647 - 1}},
+                          Case{"0000000000000000000042", 42},
+                          Case{"", std::nullopt},
+                          Case{"   ", std::nullopt},
+                          Case{"+", std::nullopt},
+                          Case{"-", std::nullopt},
+                          Case{"+-1", std::nullopt},
+                          Case{"2147483648", std::nullopt},
+                          Case{"-2147483649", std::nullopt},
+                          Case{"99999999999999999999999", std::nullopt},
+                          Case{"abc", std::nullopt},
+                          Case{"28d", std::nullopt},
+                          Case{"2 8", std::nullopt},
+                          Case{"- 5", std::nullopt},
+                          Case{"0x1C", std::nullopt},
+                          Case{"$1C", std::nullopt},
+                          Case{"1e3", std::nullopt},
+                          Case{"28.0", std::nullopt},
+                          Case{"\xd9\xa1\xd9\xa2", std::nullopt}}) { // Arabic-Indic "12"
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(gui::TryStrToInt(text), c.value);
+        if (c.value) {
+            EXPECT_EQ(gui::StrToInt(text), *c.value);
+        } else {
+            try {
+                gui::StrToInt(text);
+                ADD_FAILURE() << "no error";
+            } catch (const gui::Error& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "''" + text.toStdString() + "'' is not a valid integer value");
+            }
+        }
+    }
+}
+
+TEST(ErrorBoxText, AddsAFullStopUnlessTheTextEndsAtOrBelowOne)
+{
+    for (const auto& [message, shown] :
+         {std::pair{"abc", "abc."}, std::pair{"abc.", "abc."}, std::pair{"abc'", "abc'"},
+          std::pair{"abc-", "abc-"}, std::pair{"abc)", "abc)"}, std::pair{"abc ", "abc "},
+          std::pair{"abc/", "abc/."}, std::pair{"", ""},
+          std::pair{"''x'' is not a valid integer value", "''x'' is not a valid integer value."}}) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(str(gui::ErrorBoxText(QString::fromLatin1(message))), shown);
+    }
+}
+
+TEST(StripHotkey, DropsMarkersAndKeepsDoubledAmpersands)
+{
+    for (const auto& [caption, name] :
+         {std::pair{"&Light Green", "Light Green"}, std::pair{"Light &Green", "Light Green"},
+          std::pair{"Black &&White", "Black &White"}, std::pair{"&&&x", "&x"}, std::pair{"x&", "x"},
+          std::pair{"Sky", "Sky"}}) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(str(gui::StripHotkey(QString::fromLatin1(caption))), name);
+    }
+}
+
+TEST(Images, DrawnFromTheEmbeddedVectors)
+{
+    const QIcon icon = gui::applicationIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 48, 256}) {
+        SCOPED_TRACE(size);
+        const QPixmap pixmap = icon.pixmap(QSize(size, size), 2.0);
+        EXPECT_EQ(pixmap.size(), QSize(size * 2, size * 2)); // crisp on dense screens
+        EXPECT_NE(pixmap.toImage().pixelColor(size, size).alpha(), 0);
+    }
+    const QIcon glyph = gui::svgIcon(QStringLiteral(":/images/ignore.svg"),
+                                     QStringLiteral(":/images/ignore-disabled.svg"));
+    EXPECT_NE(glyph.pixmap(16, QIcon::Normal).toImage(),
+              glyph.pixmap(16, QIcon::Disabled).toImage());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    gui::registerFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
