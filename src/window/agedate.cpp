@@ -123,6 +123,8 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(gui::windowFont());
+    // Left to right whatever the application's language: the layout is fixed.
+    setLayoutDirection(Qt::LeftToRight);
     setContextMenuPolicy(Qt::PreventContextMenu);
 
     createComponents();

@@ -254,6 +254,19 @@ TEST_F(WindowTest, EveryComponentHasItsDesignName)
     EXPECT_NE(form->JvFormStorage1, nullptr);
 }
 
+TEST_F(WindowTest, StaysLeftToRightInARightToLeftLanguage)
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    open();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(form->layoutDirection(), Qt::LeftToRight);
+    const QList<QAction*> bar = form->menuBar()->actions();
+    EXPECT_LT(form->menuBar()->actionGeometry(bar.value(0)).left(),
+              form->menuBar()->actionGeometry(bar.value(1)).left());
+    EXPECT_EQ(form->Calculate->geometry(), QRect(216, 80, 57, 49));
+    EXPECT_EQ(form->Label3->pos(), QPoint(8, 24));
+}
+
 TEST_F(WindowTest, FixedFrameWithoutMaximise)
 {
     open();
