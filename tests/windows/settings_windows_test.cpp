@@ -15,6 +15,8 @@
 #endif
 #include <windows.h>
 
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
