@@ -193,6 +193,33 @@ void setApplicationPalette(const QPalette& palette)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
+bool underStyleSheet(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (!widget->styleSheet().isEmpty())
+            return true;
+    return false;
+}
+
+// Removing the application's sheet can leave a widget marked as styled by it (the menu bar, say,
+// depending on the order in which Qt unpolishes the widgets), and such a widget no longer takes
+// its parent's palette: it would keep the colours of the style before. Unmark those and let
+// every widget, parents first, take its palette anew.
+void refreshPalettes()
+{
+    const bool sheetInUse = !qApp->styleSheet().isEmpty();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>(); // parents before children
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            if (!sheetInUse && widget->testAttribute(Qt::WA_StyleSheet) && !underStyleSheet(widget))
+                widget->setAttribute(Qt::WA_StyleSheet, false);
+            QEvent change(QEvent::ApplicationPaletteChange);
+            QCoreApplication::sendEvent(widget, &change);
+        }
+    }
+}
+
 bool applyEmbedded(const Registered& style)
 {
     QFile file(style.resource);
@@ -225,6 +252,7 @@ void applySystem()
     qApp->setStyleSheet(QString());
     installBaseStyle(s.systemStyleName);
     setApplicationPalette(s.systemPalette);
+    refreshPalettes();
     if (s.calendars)
         s.calendars->set(false, QColor());
 }

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -222,6 +223,56 @@ TEST_F(Styles, OpenWindowsTakeTheNewPaletteAtOnce)
     EXPECT_EQ(window.palette().color(QPalette::Window), system);
     EXPECT_EQ(window.menuBar()->palette().color(QPalette::Window), system);
     EXPECT_EQ(label->palette().color(QPalette::Window), system);
+}
+
+// Back in the system look no widget may keep a colour of the style before, whatever the order
+// in which Qt happens to visit the widgets (it differs from window to window, hence the rounds).
+TEST_F(Styles, NoWidgetKeepsTheColoursOfTheStyleBefore)
+{
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&Menu"));
+        auto* central = new QWidget;
+        window.setCentralWidget(central);
+        for (int i = 0; i < 6; ++i)
+            new QLabel(QStringLiteral("label"), new QGroupBox(QStringLiteral("box"), central));
+        new QPushButton(QStringLiteral("Go"), central);
+        window.show();
+        QCoreApplication::processEvents();
+
+        QList<QWidget*> widgets = window.findChildren<QWidget*>();
+        widgets.prepend(&window);
+        ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Light Green"), false));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Sky"), false));
+        QCoreApplication::processEvents();
+        // The colours of Light Green that Sky has not.
+        const auto lightGreenFile = embedded(QStringLiteral("Light Green"));
+        const auto skyFile = embedded(QStringLiteral("Sky"));
+        ASSERT_TRUE(lightGreenFile && skyFile);
+        QList<QColor> lightGreen;
+        for (const auto& [name, colour] : lightGreenFile->colours)
+            lightGreen.append(colour);
+        for (const auto& [name, colour] : skyFile->colours)
+            lightGreen.removeAll(colour);
+        for (QWidget* widget : widgets) {
+            SCOPED_TRACE(widget->metaObject()->className());
+            for (QPalette::ColorRole role :
+                 {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+                EXPECT_FALSE(lightGreen.contains(widget->palette().color(role))) << role;
+        }
+
+        ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
+        QCoreApplication::processEvents();
+        const QColor system = g_startPalette.color(QPalette::Window);
+        for (QWidget* widget : widgets) {
+            SCOPED_TRACE(widget->metaObject()->className());
+            EXPECT_EQ(widget->palette().color(QPalette::Window), system);
+            EXPECT_EQ(widget->palette().color(QPalette::WindowText),
+                      g_startPalette.color(QPalette::WindowText));
+        }
+    }
 }
 
 TEST_F(Styles, SwitchingLeavesWindowFlagsAlone)
