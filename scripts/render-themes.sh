@@ -9,6 +9,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:-build}
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target render_themes
-export QT_QPA_PLATFORM=offscreen
+# A desktop-sized virtual screen: on the default small one, message boxes wrap their text at 2x.
+screen=$(mktemp)
+trap 'rm -f "$screen"' EXIT
+cat >"$screen" <<'JSON'
+{ "screens": [ { "name": "render", "x": 0, "y": 0, "width": 1920, "height": 1200,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
+JSON
+export QT_QPA_PLATFORM="offscreen:configfile=$screen"
 "$build/tools/render-themes/render_themes" renders/themes
 QT_SCALE_FACTOR=2 "$build/tools/render-themes/render_themes" renders/themes

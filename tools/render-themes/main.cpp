@@ -94,7 +94,9 @@ void renderLook(TForm1& form, const QString& look)
         ++g_failures;
     }
     const QString name = slug(look);
+    form.activateWindow();
     form.Calculate->setFocus();
+    settle();
     saveScene({&form}, name);
 
     form.MainMenu1->setActiveAction(form.Options1->menuAction());
