@@ -30,17 +30,26 @@ if [[ ! -f $pugixml_src/src/pugixml.cpp ]]; then
     echo "Fetching pugixml's Debian source package"
     apt_dir=$(mktemp -d)
     trap 'rm -rf "$apt_dir"' EXIT
-    archive=$(apt-get --print-uris -qq download libpugixml-dev | sed -nE "s|^'(.*)/pool/.*|\1|p")
+    archive_of() { apt-get --print-uris -qq download libpugixml-dev 2>/dev/null | sed -nE "s|^'(.*)/pool/.*|\1|p"; }
+    archive=$(archive_of)
+    if [[ -z $archive ]]; then # no package lists yet
+        "${sudo[@]}" apt-get update -q
+        archive=$(archive_of)
+    fi
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     [[ -n $archive && -n $codename ]] || { echo "No Debian archive found for pugixml" >&2; exit 1; }
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts" "$apt_dir/source"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" \
+             "$apt_dir/source" "$apt_dir/pugixml"
     echo "deb-src $archive $codename main" >"$apt_dir/sources.list"
     apt_opts=(-qq -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-              -o "Dir::State::Lists=$apt_dir/lists" -o APT::Sandbox::User=root)
+              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+              -o APT::Sandbox::User="$(id -un)")
     apt-get "${apt_opts[@]}" update
     (cd "$apt_dir/source" && apt-get "${apt_opts[@]}" source --download-only pugixml)
-    mkdir -p "$pugixml_src"
-    tar -xzf "$apt_dir"/source/pugixml_*.orig.tar.gz -C "$pugixml_src" --strip-components=1
+    tar -xzf "$apt_dir"/source/pugixml_*.orig.tar.gz -C "$apt_dir/pugixml" --strip-components=1
+    mkdir -p "$(dirname "$pugixml_src")"
+    rm -rf "$pugixml_src"
+    mv "$apt_dir/pugixml" "$pugixml_src" # whole or not at all
     rm -rf "$apt_dir"
     trap - EXIT
 fi
