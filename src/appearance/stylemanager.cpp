@@ -19,8 +19,15 @@
 #include <optional>
 
 #ifdef Q_OS_WIN
-#include <uxtheme.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
+
+#include <uxtheme.h> // after windows.h, whose types it uses
 #endif
 
 namespace appearance {
