@@ -229,17 +229,14 @@ void refreshPalettes()
 
 bool applyEmbedded(const Registered& style)
 {
+    // The embedded files are checked by the tests; one that still fails here is treated as
+    // missing (the program logs nothing).
     QFile file(style.resource);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Style '%s' cannot be read", qUtf8Printable(style.name));
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    }
-    QString error;
-    const auto parsed = parseStyleFile(QString::fromUtf8(file.readAll()), &error);
-    if (!parsed) {
-        qWarning("Style '%s' is damaged: %s", qUtf8Printable(style.name), qUtf8Printable(error));
+    const auto parsed = parseStyleFile(QString::fromUtf8(file.readAll()));
+    if (!parsed)
         return false;
-    }
     captureSystemLook();
     installBaseStyle(kThemeBase);
     setApplicationPalette(parsed->palette);
