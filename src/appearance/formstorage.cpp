@@ -262,10 +262,8 @@ QString FormStorage::FFullFileName() const
 
 QString FormStorage::defaultSettingsFile()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return fromPath(chooseSettingsFile(toPath(QCoreApplication::applicationDirPath()),
-                                       config.isEmpty() ? fs::path() : toPath(config),
-                                       isDirectoryWritable));
+    return settingsFileFor(QCoreApplication::applicationDirPath(),
+                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 ScreenInfo FormStorage::currentScreenInfo()
@@ -296,6 +294,29 @@ bool placementFits(int left, int top, int right, int bottom, int savedPixelsPerI
 {
     return savedPixelsPerInch == now.pixelsPerInch && left < right && top < bottom &&
            onScreen(QPoint(left, top), now) && onScreen(QPoint(right - 1, bottom - 1), now);
+}
+
+bool isInstalledLayout(const fs::path& exeFolder)
+{
+    fs::path folder = exeFolder.lexically_normal();
+    if (!folder.has_filename()) {
+        folder = folder.parent_path(); // "/usr/bin/"
+    }
+    if (folder.filename() != "bin") {
+        return false;
+    }
+    std::error_code ec;
+    return fs::is_regular_file(
+        folder.parent_path() / "share" / "applications" / "org.ovalith.Ovalith.desktop", ec);
+}
+
+QString settingsFileFor(const QString& exeFolder, const QString& configFolder)
+{
+    const fs::path exe = toPath(exeFolder);
+    const bool installed = isInstalledLayout(exe);
+    return fromPath(chooseSettingsFile(
+        exe, configFolder.isEmpty() ? fs::path() : toPath(configFolder),
+        [installed](const fs::path& folder) { return !installed && isDirectoryWritable(folder); }));
 }
 
 void MarkSettingsFileHidden(const QString& path)

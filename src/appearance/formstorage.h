@@ -73,9 +73,8 @@ public:
     // The full path of the file in use (FFullFileName). Never fails.
     QString FFullFileName() const;
 
-    // Beside the executable, or the user's configuration folder when there is no file beside
-    // the executable and that folder cannot be written (see chooseSettingsFile()). On failure
-    // (no configuration folder known): beside the executable.
+    // settingsFileFor() the running executable's folder and the user's configuration folder
+    // (AppConfigLocation). On failure (no configuration folder known): beside the executable.
     static QString defaultSettingsFile();
 
     // The screens Qt reports now. On failure (no screen): an empty list and 96.
@@ -96,6 +95,17 @@ private:
 // pixel inside its bottom-right corner each on a connected screen.
 bool placementFits(int left, int top, int right, int bottom, int savedPixelsPerInch,
                    const ScreenInfo& now);
+
+// True when the executable's folder is the "bin" folder of an installed copy: named "bin", with
+// <folder>/../share/applications/org.ovalith.Ovalith.desktop present. On failure (unreadable):
+// false.
+bool isInstalledLayout(const std::filesystem::path& exeFolder);
+
+// The settings file for an executable in exeFolder: chooseSettingsFile(), with the folder of an
+// installed copy counting as unwritable, so that a writable /usr/bin (run as root) stays clean.
+// A file beside the executable still wins (a portable copy). An empty configFolder counts as
+// none. Never fails.
+QString settingsFileFor(const QString& exeFolder, const QString& configFolder);
 
 // FormClose's marking: sets the file hidden where the platform has such an attribute.
 // On failure (no file, attributes unreadable): nothing changes.

@@ -467,6 +467,82 @@ TEST_F(FormStorageTest, DefaultFileLiesBesideTheExecutable)
     EXPECT_EQ(run.storage->FFullFileName(), QString::fromStdString(file.string()));
 }
 
+// An installed copy (<prefix>/bin beside <prefix>/share/applications/<desktop entry>) keeps its
+// settings in the configuration folder even when bin is writable, as /usr/bin is for root; a
+// file beside the executable still wins. Everything else keeps the old choice.
+TEST_F(FormStorageTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder)
+{
+    const fs::path config = dir / "home" / ".config" / "Ovalith";
+    const auto makeInstalled = [this](const fs::path& prefix) {
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(prefix / "share" / "applications");
+        writeFile(prefix / "share" / "applications" / "org.ovalith.Ovalith.desktop", "");
+        return prefix / "bin";
+    };
+    const fs::path usrBin = makeInstalled(dir / "usr");
+    const fs::path libexec = dir / "usr" / "libexec";
+    const fs::path buildBin = dir / "build" / "bin"; // no desktop entry
+    const fs::path entryIsFolder = dir / "odd" / "bin";
+    fs::create_directories(libexec);
+    fs::create_directories(buildBin);
+    fs::create_directories(dir / "odd" / "share" / "applications" / "org.ovalith.Ovalith.desktop");
+    fs::create_directories(entryIsFolder);
+
+    struct Row
+    {
+        const char* name;
+        fs::path exeFolder;
+        bool fileBeside;
+        bool fileInConfig;
+        bool noConfigFolder;
+        fs::path expectedFolder;
+    };
+    const std::vector<Row> rows = {
+        {"installed, first run", usrBin, false, false, false, config},
+        {"installed, folder given with a trailing slash", usrBin / "", false, false, false, config},
+        {"installed, folder given through ..", usrBin / ".." / "bin", false, false, false, config},
+        {"installed, file in the configuration folder", usrBin, false, true, false, config},
+        {"installed, portable file beside the executable", usrBin, true, false, false, usrBin},
+        {"installed, portable file beside wins over config", usrBin, true, true, false, usrBin},
+        {"installed, no configuration folder known", usrBin, false, false, true, usrBin},
+        {"bin without a desktop entry", buildBin, false, false, false, buildBin},
+        {"desktop entry but the folder is not bin", libexec, false, false, false, libexec},
+        {"desktop entry name taken by a folder", entryIsFolder, false, false, false, entryIsFolder},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(config);
+        for (const fs::path& folder : {usrBin, buildBin, libexec, entryIsFolder}) {
+            fs::remove(folder / "Ovalith.xml");
+        }
+        if (row.fileBeside) {
+            writeFile(row.exeFolder / "Ovalith.xml", "<Configuration/>");
+        }
+        if (row.fileInConfig) {
+            fs::create_directories(config);
+            writeFile(config / "Ovalith.xml", "<Configuration/>");
+        }
+        const QString chosen = appearance::settingsFileFor(
+            QString::fromStdString(row.exeFolder.string()),
+            row.noConfigFolder ? QString() : QString::fromStdString(config.string()));
+        EXPECT_EQ(fs::path(chosen.toStdString()).lexically_normal(),
+                  (row.expectedFolder / "Ovalith.xml").lexically_normal());
+    }
+}
+
+TEST_F(FormStorageTest, InstalledLayoutNeedsBinAndTheDesktopEntry)
+{
+    EXPECT_FALSE(appearance::isInstalledLayout(dir / "bin")) << "missing folder";
+    fs::create_directories(dir / "bin");
+    EXPECT_FALSE(appearance::isInstalledLayout(dir / "bin")) << "no desktop entry";
+    fs::create_directories(dir / "share" / "applications");
+    writeFile(dir / "share" / "applications" / "org.ovalith.Ovalith.desktop", "");
+    EXPECT_TRUE(appearance::isInstalledLayout(dir / "bin"));
+    EXPECT_FALSE(appearance::isInstalledLayout(dir / "Bin")) << "the name is exact";
+    EXPECT_FALSE(appearance::isInstalledLayout(dir)) << "the prefix itself";
+    EXPECT_FALSE(appearance::isInstalledLayout(fs::path())) << "empty path";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
