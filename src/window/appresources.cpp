@@ -15,14 +15,16 @@ namespace {
 class SvgIconEngine : public QIconEngine
 {
 public:
-    SvgIconEngine(QString normalFile, QString disabledFile)
-        : m_normalFile(std::move(normalFile)), m_disabledFile(std::move(disabledFile))
+    SvgIconEngine(const QString& normalFile, const QString& disabledFile, QList<QSize> sizes)
+        : m_normal(std::make_shared<QSvgRenderer>(normalFile)),
+          m_disabled(disabledFile.isEmpty() ? m_normal
+                                            : std::make_shared<QSvgRenderer>(disabledFile)),
+          m_sizes(std::move(sizes))
     {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        QSvgRenderer renderer(fileFor(mode));
-        renderer.render(painter, rect);
+        (mode == QIcon::Disabled ? m_disabled : m_normal)->render(painter, rect);
     }
 
     // Qt asks for the pixmap in device pixels and records the pixel ratio itself.
@@ -38,24 +40,18 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        // Sizes the window system may ask for up front (window and taskbar icons).
-        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
-    }
+    // The window system renders every one of these up front, before the first frame.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
 
     QIconEngine* clone() const override { return new SvgIconEngine(*this); }
     QString key() const override { return QStringLiteral("ovalith-svg"); }
-    bool isNull() override { return !QSvgRenderer(m_normalFile).isValid(); }
+    bool isNull() override { return !m_normal->isValid(); }
 
 private:
-    const QString& fileFor(QIcon::Mode mode) const
-    {
-        return mode == QIcon::Disabled && !m_disabledFile.isEmpty() ? m_disabledFile : m_normalFile;
-    }
-
-    QString m_normalFile;
-    QString m_disabledFile;
+    // Parsed once and shared by copies of the icon.
+    std::shared_ptr<QSvgRenderer> m_normal;
+    std::shared_ptr<QSvgRenderer> m_disabled;
+    QList<QSize> m_sizes;
 };
 
 } // namespace
@@ -89,12 +85,14 @@ QFont windowFont()
 
 QIcon svgIcon(const QString& normalFile, const QString& disabledFile)
 {
-    return QIcon(new SvgIconEngine(normalFile, disabledFile));
+    return QIcon(new SvgIconEngine(normalFile, disabledFile, {}));
 }
 
 QIcon applicationIcon()
 {
-    return svgIcon(QStringLiteral(":/images/ovalith.svg"));
+    // Title bars and task bars use these; larger sizes come from the installed icon theme.
+    return QIcon(new SvgIconEngine(QStringLiteral(":/images/ovalith.svg"), {},
+                                   {{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
 }
 
 } // namespace gui

@@ -71,10 +71,9 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setLocale(QLocale::system());
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
+    // The drop-down calendar is built on first use: building it costs more than the rest of
+    // the window, and most runs never open it. childEvent() watches for its popup.
     setCalendarPopup(true);
-    // The popup is created with the calendar; it hides whenever the calendar closes.
-    if (QCalendarWidget* calendar = calendarWidget())
-        calendar->window()->installEventFilter(this);
 }
 
 void DatePicker::setDateQuietly(QDate date)
@@ -89,11 +88,22 @@ bool DatePicker::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void DatePicker::childEvent(QChildEvent* event)
+{
+    // The calendar's popup is added as a child when first needed; it hides whenever the
+    // calendar closes.
+    if (event->added())
+        event->child()->installEventFilter(this);
+    QDateEdit::childEvent(event);
+}
+
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    const QCalendarWidget* calendar = calendarWidget();
-    if (event->type() == QEvent::Hide && calendar && watched == calendar->window())
-        emit closeUp();
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->windowType() == Qt::Popup && widget->findChild<QCalendarWidget*>())
+            emit closeUp();
+    }
     return QDateEdit::eventFilter(watched, event);
 }
 

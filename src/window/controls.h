@@ -70,6 +70,7 @@ signals:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
