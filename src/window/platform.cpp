@@ -23,7 +23,9 @@ void setKeepAbove(QWidget* window, bool on)
         // Keep the widget's record in step without telling the window system again.
         window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
     } else {
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        // No native window yet: it takes the flags when it is created. setWindowFlag would
+        // re-parent the widget and re-polish every child for nothing.
+        window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
     }
 }
 
