@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include <string_view>
 
@@ -63,9 +64,11 @@ void setCaption(QLabel* label, const QString& text)
     label->adjustSize();
 }
 
-QLabel* newLabel(QWidget* parent, const char* name, const QString& text, QPoint topLeft)
+template <class Label = QLabel, class... Args>
+Label* newLabel(QWidget* parent, const char* name, const QString& text, QPoint topLeft,
+                Args&&... args)
 {
-    auto* label = newControl<QLabel>(parent, name);
+    auto* label = newControl<Label>(parent, name, std::forward<Args>(args)...);
     label->setTextFormat(Qt::PlainText);
     label->move(topLeft);
     setCaption(label, text);
@@ -73,10 +76,12 @@ QLabel* newLabel(QWidget* parent, const char* name, const QString& text, QPoint 
 }
 
 // A full-width strip with a one-pixel bevel and its caption centred both ways.
-QLabel* newStrip(QWidget* parent, const char* name, const QString& text, int top, int height,
-                 QFrame::Shadow bevel)
+template <class Label = QLabel, class... Args>
+Label* newStrip(QWidget* parent, const char* name, const QString& text, int top, int height,
+                QFrame::Shadow bevel, Args&&... args)
 {
-    auto* strip = newControl<QLabel>(parent, name, text);
+    auto* strip = newControl<Label>(parent, name, std::forward<Args>(args)...);
+    strip->setText(text);
     strip->setTextFormat(Qt::PlainText);
     strip->setGeometry(0, top, TForm1::kClientWidth, height);
     strip->setFrameStyle(QFrame::Panel | bevel);
@@ -129,6 +134,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
 
     createComponents();
     createMenus();
+    describeControls();
     // The same for the menu bar and the parts inside the controls.
     const QList<QWidget*> controls = findChildren<QWidget*>();
     for (QWidget* control : controls) {
@@ -165,7 +171,8 @@ void TForm1::createComponents()
                       QPoint(8, 24));
     Label3->setToolTip(QStringLiteral("First day of bleeding"));
 
-    LblDueDate = newLabel(m_client, "LblDueDate", QStringLiteral("Due Date:"), QPoint(11, 144));
+    LblDueDate = newLabel<gui::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
+                                            QPoint(11, 144), QStringLiteral("Due date"));
     QFont dueDateFont = font();
     dueDateFont.setPixelSize(13);
     dueDateFont.setBold(true);
@@ -212,8 +219,8 @@ void TForm1::createComponents()
     Calculate->setDefault(true);
     Calculate->setToolTip(QStringLiteral("Calculate the Due Date"));
 
-    PnlZodiac =
-        newStrip(m_client, "PnlZodiac", QStringLiteral("StarSign:"), 291, 16, QFrame::Sunken);
+    PnlZodiac = newStrip<gui::ResultLabel>(m_client, "PnlZodiac", QStringLiteral("StarSign:"), 291,
+                                           16, QFrame::Sunken, QStringLiteral("Signs"));
     setTextColor(PnlZodiac, kOlive);
 
     CycleLength = newControl<QLineEdit>(m_client, "CycleLength", QStringLiteral("28"));
@@ -248,14 +255,26 @@ void TForm1::createComponents()
     PnlInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PnlInfo->setLineWidth(1);
     PnlInfo->hide();
-    LblFoetal = newLabel(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"), QPoint(16, 72));
+    LblFoetal = newLabel<gui::ResultLabel>(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"),
+                                           QPoint(16, 72), QStringLiteral("Foetal age"));
     LblConceptionDate =
-        newLabel(PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"), QPoint(16, 48));
-    LblDue1 = newLabel(PnlInfo, "LblDue1", QStringLiteral("LblDue1"), QPoint(16, 8));
+        newLabel<gui::ResultLabel>(PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"),
+                                   QPoint(16, 48), QStringLiteral("Conception date"));
+    auto* due1 = newLabel<gui::ResultLabel>(PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
+                                            QPoint(16, 8), QStringLiteral("Due window"));
+    LblDue1 = due1;
     setTextColor(LblDue1, kGray);
-    LblDue2 = newLabel(PnlInfo, "LblDue2", QStringLiteral("LblDue2"), QPoint(112, 24));
+    auto* due2 = newLabel<gui::ResultLabel>(PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
+                                            QPoint(112, 24), QStringLiteral("Due window"));
+    LblDue2 = due2;
     setTextColor(LblDue2, kGray);
-    LblSeason = newLabel(PnlInfo, "LblSeason", QStringLiteral("LblSeason"), QPoint(224, 80));
+    due1->setContinuation(due2); // one sentence over two lines
+    LblSeason = newLabel<gui::ResultLabel>(PnlInfo, "LblSeason", QStringLiteral("LblSeason"),
+                                           QPoint(224, 80), QStringLiteral("Season"));
+    // Screen readers walk the panel top to bottom; the labels do not overlap, so their
+    // stacking does not show.
+    for (QLabel* label : {LblDue1, LblDue2, LblConceptionDate, LblFoetal, LblSeason})
+        label->raise();
 
     pnlBottom = newStrip(m_client, "pnlBottom", QStringLiteral("Tamsel Software  -  Ovalith 1.0"),
                          307, 20, QFrame::Raised);
@@ -321,6 +340,59 @@ void TForm1::createMenus()
     m_themeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
 }
 
+void TForm1::describeControls()
+{
+    // What a screen reader says for each control: a name, and a description with the keys.
+    // Labels and strips are read by their text, the menus by their items' captions.
+    const auto describe = [](QWidget* control, const char* name, const char* description) {
+        if (name)
+            control->setAccessibleName(QString::fromUtf8(name));
+        if (description)
+            control->setAccessibleDescription(QString::fromUtf8(description));
+    };
+    describe(this, nullptr,
+             "Estimates the due date from the first day of the last menstrual period.");
+    describe(DateTimePickerBD, "First day of last menstrual period",
+             "Enter the start date, the first day of bleeding. Alt+Down opens a calendar.");
+    describe(CycleLength, "Average length of cycles, days",
+             "Optional, usually 28. The Up and Down arrow keys step it from 22 to 45.");
+    describe(LutealPhase, "Average luteal phase length, days",
+             "Optional, usually 14. The Up and Down arrow keys step it from 9 to 16.");
+    describe(Calculate, "Calculate the due date",
+             "Shows the due date from the first day, and the due window, conception date, "
+             "foetal age and season in the information panel.");
+    describe(DateTimePickerRD, "Due date",
+             "Pick a due date to calculate backwards from it. Alt+Down opens a calendar.");
+    describe(BtnBack, "Calculate from the due date",
+             "Finds the first day of the last period from the picked due date, then "
+             "calculates as the other Go button does.");
+    describe(Image1, "View additional information",
+             "Opens or closes the information panel with the due window, conception date, "
+             "foetal age and season. Shortcut: Ctrl+I.");
+    describe(PnlInfo, "Additional information", nullptr);
+    describe(LblDueDate, nullptr, "The estimated due date.");
+    describe(LblDue1, nullptr, "Two weeks either side of the due date.");
+    describe(LblDue2, nullptr, "Two weeks either side of the due date.");
+    describe(LblConceptionDate, nullptr, "The estimated date of conception.");
+    describe(LblFoetal, nullptr, "The foetal age today, in weeks and days.");
+    describe(LblSeason, nullptr, "The season of the due date, in the southern hemisphere.");
+    describe(PnlZodiac, nullptr,
+             "The Western zodiac sign and the Chinese year sign of the first day.");
+    describe(pnlBottom, nullptr, "The program and its maker.");
+    describe(UpDown1, "Average length of cycles, spin buttons", nullptr);
+    describe(UpDown1->upButton(), "One day longer", nullptr);
+    describe(UpDown1->downButton(), "One day shorter", nullptr);
+    describe(UpDown2, "Average luteal phase length, spin buttons", nullptr);
+    describe(UpDown2->upButton(), "One day longer", nullptr);
+    describe(UpDown2->downButton(), "One day shorter", nullptr);
+    describe(MainMenu1, "Menu bar", nullptr);
+
+    // The labels beside the inputs name them to assistive tools too.
+    Label3->setBuddy(DateTimePickerBD);
+    Label5->setBuddy(CycleLength);
+    Label4->setBuddy(LutealPhase);
+}
+
 void TForm1::wireEvents()
 {
     const auto on = [this](auto handler) { return [this, handler] { handle(handler); }; };
@@ -334,6 +406,8 @@ void TForm1::wireEvents()
     connect(DateTimePickerBD, &gui::DatePicker::closeUp, this,
             on([this] { Clear(DateTimePickerBD); }));
     connect(Image1, &gui::ImageBox::clicked, this, on([this] { Image1Click(Image1); }));
+    // The image takes no focus; this key reaches it from every control.
+    Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Reset1, &QAction::triggered, this, on([this] { Reset1Click(Reset1); }));
     connect(Exit1, &QAction::triggered, this, on([this] { BtnExitClick(Exit1); }));
     connect(ViewZodiac, &QAction::triggered, this, on([this] { ViewZodiacClick(ViewZodiac); }));
@@ -418,6 +492,7 @@ void TForm1::showError(const QString& message)
 void TForm1::setImage(int index)
 {
     Image1->setIcon(ImageList1->GetIcon(index));
+    Image1->setExpanded(index == 1);
 }
 
 QAction* TForm1::findThemeItem(const QString& name) const
@@ -467,8 +542,9 @@ void TForm1::Timer1Timer(QObject*)
 {
     const QLocale locale = QLocale::system();
     const QString dateText = locale.toString(m_options.today(), QLocale::ShortFormat);
-    // The long format is the one with seconds.
-    const QString timeText = locale.toString(m_options.now().time(), QLocale::LongFormat);
+    // The long format is the one with seconds; Qt's also names the time zone, which the line
+    // leaves out.
+    const QString timeText = locale.toString(m_options.now().time(), gui::ClockTimeFormat(locale));
     DateTime->setText(QStringLiteral("Date: ") + dateText + QStringLiteral("          Time: ") +
                       timeText);
 }

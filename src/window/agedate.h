@@ -154,6 +154,7 @@ protected:
 private:
     void createComponents();
     void createMenus();
+    void describeControls();
     void wireEvents();
     void layoutStrips();
     void handle(const std::function<void()>& handler);

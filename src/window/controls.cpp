@@ -2,17 +2,105 @@
 
 #include "window/conversions.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace gui {
+
+namespace {
+
+class ImageBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit ImageBoxAccessible(ImageBox* box) : QAccessibleWidget(box, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->isExpanded();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << pressAction();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            box()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction())
+            return {box()->shortcut().toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    ImageBox* box() const { return static_cast<ImageBox*>(widget()); }
+};
+
+class ResultLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit ResultLabelAccessible(ResultLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const ResultLabel*>(widget())->spokenText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (static_cast<const ResultLabel*>(widget())->isContinuation())
+            state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ImageBox::staticMetaObject.className()))
+        return new ImageBoxAccessible(static_cast<ImageBox*>(object));
+    if (className == QLatin1String(ResultLabel::staticMetaObject.className()))
+        return new ResultLabelAccessible(static_cast<ResultLabel*>(object));
+    return nullptr;
+}
+
+// Before the first interface of either kind is asked for: Qt keeps the first one it makes.
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 BitBtn::BitBtn(const QIcon& glyph, const QString& text, QWidget* parent)
     : QPushButton(glyph, text, parent)
@@ -82,6 +170,35 @@ void DatePicker::setDateQuietly(QDate date)
     setDate(date);
 }
 
+void DatePicker::dropDown()
+{
+    if (!calendarPopup() || isReadOnly())
+        return;
+    // QDateEdit opens its calendar only from a press on its arrow, found as it finds it.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPointF arrow =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this)
+            .center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::AltModifier && event->key() == Qt::Key_Down) {
+        dropDown();
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
 bool DatePicker::focusNextPrevChild(bool next)
 {
     // Skip QDateTimeEdit's walk through the date's fields.
@@ -111,7 +228,36 @@ ImageList::ImageList(QList<QIcon> icons, QSize imageSize, QObject* parent)
     : QObject(parent), m_icons(std::move(icons)), m_imageSize(imageSize)
 {}
 
-ImageBox::ImageBox(QSize imageSize, QWidget* parent) : QWidget(parent), m_imageSize(imageSize) {}
+ImageBox::ImageBox(QSize imageSize, QWidget* parent) : QWidget(parent), m_imageSize(imageSize)
+{
+    installAccessibleFactory();
+}
+
+void ImageBox::setShortcut(const QKeySequence& key)
+{
+    if (!m_shortcut) {
+        // Window-wide, as a menu item's shortcut is.
+        m_shortcut = new QShortcut(this);
+        connect(m_shortcut, &QShortcut::activated, this, &ImageBox::click);
+    }
+    m_shortcut->setKey(key);
+}
+
+QKeySequence ImageBox::shortcut() const
+{
+    return m_shortcut ? m_shortcut->key() : QKeySequence();
+}
+
+void ImageBox::setExpanded(bool expanded)
+{
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    QAccessible::State changed;
+    changed.expanded = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 void ImageBox::setIcon(const QIcon& icon)
 {
@@ -139,6 +285,32 @@ void ImageBox::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (click)
         emit clicked();
+}
+
+ResultLabel::ResultLabel(QString subject, QWidget* parent)
+    : QLabel(parent), m_subject(std::move(subject))
+{
+    installAccessibleFactory();
+}
+
+void ResultLabel::setContinuation(ResultLabel* next)
+{
+    m_continuation = next;
+    if (next)
+        next->m_continued = this;
+}
+
+QString ResultLabel::spokenText() const
+{
+    QString spoken = text();
+    if (m_continuation)
+        spoken += u' ' + m_continuation->text();
+    spoken = spoken.simplified();
+    if (spoken.isEmpty())
+        spoken = m_subject + u':';
+    if (spoken.endsWith(u':'))
+        spoken += QStringLiteral(" not calculated");
+    return spoken;
 }
 
 } // namespace gui

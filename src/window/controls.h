@@ -1,15 +1,20 @@
 #pragma once
 
 // The small widgets that stand in for the design's spin buttons, date pickers, glyph buttons,
-// toggle image and image list.
+// toggle image, result labels and image list. The toggle image and the result labels bring
+// their own accessible interfaces: a button for the one, result sentences for the others.
 
 #include <QDateEdit>
 #include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
 class QLineEdit;
+class QShortcut;
 class QToolButton;
 
 namespace gui {
@@ -54,7 +59,8 @@ private:
 };
 
 // A date-only picker in the user's long date format with a drop-down month calendar.
-// Tab leaves it (as in the design) instead of walking its fields.
+// Tab leaves it (as in the design) instead of walking its fields; Alt+Down drops the calendar
+// down (F4, the other usual key, is the window's Exit).
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -64,6 +70,9 @@ public:
     // The program's own setting of the date: no dateChanged, so no change handler runs.
     void setDateQuietly(QDate date);
 
+    // Opens the drop-down calendar, as a click on the arrow does.
+    void dropDown();
+
 signals:
     // The drop-down calendar closed.
     void closeUp();
@@ -72,6 +81,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A fixed list of same-sized images, handed out by index.
@@ -91,7 +101,8 @@ private:
 };
 
 // A clickable picture drawn at its top-left corner in its natural size, neither stretched
-// nor centred.
+// nor centred. It takes no focus; a shortcut clicks it from anywhere in its window. Screen
+// readers see a button that expands what it opens.
 class ImageBox : public QWidget
 {
     Q_OBJECT
@@ -100,6 +111,15 @@ public:
 
     void setIcon(const QIcon& icon);
     QIcon icon() const { return m_icon; }
+
+    void setShortcut(const QKeySequence& key);
+    QKeySequence shortcut() const;
+
+    // Whether what the image opens is open.
+    void setExpanded(bool expanded);
+    bool isExpanded() const { return m_expanded; }
+
+    void click() { emit clicked(); }
 
 signals:
     void clicked();
@@ -112,7 +132,31 @@ protected:
 private:
     QIcon m_icon;
     QSize m_imageSize;
+    QShortcut* m_shortcut = nullptr;
     bool m_pressed = false;
+    bool m_expanded = false;
+};
+
+// A label that shows a result. Screen readers hear its text without the layout's extra
+// blanks; a caption still waiting for its value ("Due Date:  ") as "Due Date: not calculated",
+// and an empty label by its subject ("Season: not calculated").
+class ResultLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    ResultLabel(QString subject, QWidget* parent);
+
+    // A second line that finishes this label's sentence: it is read as part of this label
+    // and is hidden from screen readers on its own.
+    void setContinuation(ResultLabel* next);
+    bool isContinuation() const { return !m_continued.isNull(); }
+
+    QString spokenText() const;
+
+private:
+    QString m_subject;
+    QPointer<ResultLabel> m_continuation;
+    QPointer<ResultLabel> m_continued; // the label this one finishes
 };
 
 } // namespace gui

@@ -6,6 +6,7 @@
 #include "calendar/civil.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,15 @@ QString StripHotkey(const QString& caption);
 // The text of the error box: a full stop is added unless the text is empty or already ends in
 // "." or in a character that sorts below it.
 QString ErrorBoxText(const QString& message);
+
+// A time format without its time-zone fields ('t' outside quotes), each taken away with the
+// blanks before it (after it, at the start), and so are brackets the removal leaves empty:
+// "H:mm:ss (t)" gives "H:mm:ss", "t HH:mm:ss" gives "HH:mm:ss". Quoted text is kept as it is.
+QString WithoutTimeZone(const QString& timeFormat);
+
+// The clock's time format: the locale's long time format (the one with seconds) without its
+// time zone; "HH:mm:ss" when that leaves no seconds.
+QString ClockTimeFormat(const QLocale& locale);
 
 // Days since 1970-01-01 and Qt's Julian days name the same calendar days.
 QDate toQDate(calendar::Date date);
