@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and packs Ovalith into a .deb in build/packages/.
+# Install it with: sudo apt install ./build/packages/ovalith_*.deb
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+scripts/install-deps.sh
+if ! command -v dpkg-shlibdeps >/dev/null; then
+    echo "package.sh: dpkg-shlibdeps is missing; install Debian's dpkg-dev package" >&2
+    exit 1
+fi
+cmake --preset default
+cmake --build --preset default
+rm -f build/packages/ovalith_*.deb
+cpack --config build/CPackConfig.cmake -B build/packages
+ls build/packages/ovalith_*.deb
