@@ -158,9 +158,9 @@ fi
 export DISPLAY=:$display
 
 # A clean environment: no XDG_CONFIG_HOME or QT_QPA_PLATFORM from the test run leaks in; only
-# a sanitizer build's options pass.
-keep=()
-for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+# a sanitizer build's options pass, with the system libraries' leaks set aside.
+keep=("LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/system-leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
+for name in ASAN_OPTIONS UBSAN_OPTIONS; do
     [[ -n ${!name:-} ]] && keep+=("$name=${!name}")
 done
 (cd "$elsewhere" &&
