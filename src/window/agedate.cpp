@@ -386,6 +386,8 @@ void TForm1::describeControls()
     describe(UpDown2->upButton(), "One day longer", nullptr);
     describe(UpDown2->downButton(), "One day shorter", nullptr);
     describe(MainMenu1, "Menu bar", nullptr);
+    for (QMenu* menu : {StopWatch1, Options1, Theme1})
+        menu->setAccessibleName(gui::StripHotkey(menu->title()));
 
     // The labels beside the inputs name them to assistive tools too.
     Label3->setBuddy(DateTimePickerBD);
@@ -400,8 +402,9 @@ void TForm1::wireEvents()
     connect(Timer1, &QTimer::timeout, this, on([this] { Timer1Timer(Timer1); }));
     connect(Calculate, &QPushButton::clicked, this, on([this] { From(Calculate); }));
     connect(BtnBack, &QPushButton::clicked, this, on([this] { Backward(BtnBack); }));
-    // Only the user's changes arrive: the program sets the date quietly.
-    connect(DateTimePickerRD, &QDateEdit::dateChanged, this,
+    // Only the user's changes arrive: the program sets the date quietly, and an Enter on an
+    // unchanged date is no change.
+    connect(DateTimePickerRD, &gui::DatePicker::changed, this,
             on([this] { ClearEd(DateTimePickerRD); }));
     connect(DateTimePickerBD, &gui::DatePicker::closeUp, this,
             on([this] { Clear(DateTimePickerBD); }));

@@ -162,12 +162,20 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     // The drop-down calendar is built on first use: building it costs more than the rest of
     // the window, and most runs never open it. childEvent() watches for its popup.
     setCalendarPopup(true);
+    m_reported = date();
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
+        if (date == m_reported)
+            return;
+        m_reported = date;
+        emit changed();
+    });
 }
 
 void DatePicker::setDateQuietly(QDate date)
 {
     const QSignalBlocker blocker(this);
     setDate(date);
+    m_reported = this->date();
 }
 
 void DatePicker::dropDown()

@@ -74,6 +74,9 @@ public:
     void dropDown();
 
 signals:
+    // The user changed the date. Neither the program's own setting counts nor an Enter or a
+    // focus change that leaves the date as it was, which QDateEdit reports as a change too.
+    void changed();
     // The drop-down calendar closed.
     void closeUp();
 
@@ -82,6 +85,9 @@ protected:
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QDate m_reported; // the date as last reported or set quietly
 };
 
 // A fixed list of same-sized images, handed out by index.

@@ -1,0 +1,509 @@
+// What screen readers and keyboard users get from the window: accessible names and roles, the
+// keys that work from every control, the drop-down calendars, the focus frame in every look,
+// and the clock's time format in other languages.
+#include "window_fixture.h"
+
+#include "window/conversions.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace windowtest;
+
+// Every interface from the window's down, depth first, as a screen reader walks them.
+QList<QAccessibleInterface*> accessibleTree(QObject* window)
+{
+    QList<QAccessibleInterface*> tree;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        if (!node || tree.contains(node))
+            return;
+        tree << node;
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    return tree;
+}
+
+QAccessibleInterface* inTree(const QList<QAccessibleInterface*>& tree, const QObject* object)
+{
+    for (QAccessibleInterface* node : tree) {
+        if (node->object() == object)
+            return node;
+    }
+    return nullptr;
+}
+
+QString spoken(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+}
+
+TEST_F(WindowTest, AccessibilityTreeNamesEveryControl)
+{
+    open();
+    const QList<QAccessibleInterface*> tree = accessibleTree(form.get());
+    struct Case
+    {
+        QObject* object;
+        QAccessible::Role role;
+        const char* name;
+        bool described = true; // says what it is for and which keys it has
+    };
+    for (const Case& c :
+         {Case{form.get(), QAccessible::Window, "Ovalith - Tamsel Software"},
+          Case{form->DateTimePickerBD, QAccessible::SpinBox, "First day of last menstrual period"},
+          Case{form->CycleLength, QAccessible::EditableText, "Average length of cycles, days"},
+          Case{form->LutealPhase, QAccessible::EditableText, "Average luteal phase length, days"},
+          Case{form->DateTimePickerRD, QAccessible::SpinBox, "Due date"},
+          Case{form->Calculate, QAccessible::Button, "Calculate the due date"},
+          Case{form->BtnBack, QAccessible::Button, "Calculate from the due date"},
+          Case{form->Image1, QAccessible::Button, "View additional information"},
+          Case{form->MainMenu1, QAccessible::MenuBar, "Menu bar", false},
+          Case{form->Label3, QAccessible::StaticText, "First Day of Last Menstrual Period:"},
+          Case{form->GroupBox1, QAccessible::Grouping, "Optional Parameters (Days)", false},
+          Case{form->DateTime, QAccessible::StaticText, "Date / Time"},
+          Case{form->pnlBottom, QAccessible::StaticText, "Tamsel Software  -  Ovalith 1.0"},
+          Case{form->StopWatch1, QAccessible::PopupMenu, "Menu", false},
+          Case{form->Reset1, QAccessible::MenuItem, "Reset", false}}) {
+        SCOPED_TRACE(str(c.object->objectName()));
+        QAccessibleInterface* node = inTree(tree, c.object);
+        ASSERT_NE(node, nullptr) << "not reachable from the window";
+        EXPECT_EQ(node->role(), c.role);
+        EXPECT_EQ(str(node->text(QAccessible::Name)), c.name);
+        EXPECT_EQ(!node->text(QAccessible::Description).isEmpty(), c.described);
+    }
+
+    // Nothing a user can press, type into or open is nameless, the spin buttons and the menu
+    // items included.
+    const QList<QAccessible::Role> interactive = {QAccessible::Button,   QAccessible::EditableText,
+                                                  QAccessible::SpinBox,  QAccessible::MenuBar,
+                                                  QAccessible::MenuItem, QAccessible::PopupMenu};
+    int named = 0;
+    for (QAccessibleInterface* node : tree) {
+        if (!interactive.contains(node->role()))
+            continue;
+        SCOPED_TRACE(str(node->object() ? node->object()->objectName() : QString()));
+        EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty()) << "role " << node->role();
+        ++named;
+    }
+    EXPECT_GE(named, 20); // the walk reached the menus and the spin buttons
+
+    // The labels beside the inputs name them.
+    for (const auto& [label, input] :
+         {std::pair<QObject*, QObject*>{form->Label3, form->DateTimePickerBD},
+          std::pair<QObject*, QObject*>{form->Label5, form->CycleLength},
+          std::pair<QObject*, QObject*>{form->Label4, form->LutealPhase}}) {
+        SCOPED_TRACE(str(label->objectName()));
+        const auto relations =
+            QAccessible::queryAccessibleInterface(label)->relations(QAccessible::Labelled);
+        ASSERT_EQ(relations.size(), 1);
+        EXPECT_EQ(relations[0].first->object(), input);
+    }
+}
+
+TEST_F(WindowTest, ImageIsAnAccessibleButtonWithAShortcut)
+{
+    open();
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(form->Image1);
+    EXPECT_TRUE(image->text(QAccessible::Description).contains(QStringLiteral("Ctrl+I")));
+    EXPECT_EQ(str(form->Image1->toolTip()), "View Additional Information");
+    EXPECT_FALSE(image->state().focusable); // Tab does not stop at it
+    EXPECT_TRUE(image->state().expandable);
+    EXPECT_FALSE(image->state().expanded);
+
+    QAccessibleActionInterface* actions = image->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString press = QAccessibleActionInterface::pressAction();
+    ASSERT_TRUE(actions->actionNames().contains(press));
+    EXPECT_EQ(actions->keyBindingsForAction(press), QStringList{QStringLiteral("Ctrl+I")});
+
+    // Pressed by a screen reader as by a click: open, then closed.
+    actions->doAction(press);
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+    EXPECT_TRUE(form->InfoShown);
+    EXPECT_TRUE(image->state().expanded);
+    actions->doAction(press);
+    EXPECT_FALSE(form->PnlInfo->isVisible());
+    EXPECT_FALSE(image->state().expanded);
+
+    // A Go and a Reset keep the state in step with the panel.
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    EXPECT_TRUE(image->state().expanded);
+    form->Reset1->trigger();
+    EXPECT_FALSE(image->state().expanded);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, ResultsReadAsSentences)
+{
+    open();
+    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    struct Case
+    {
+        QLabel* label;
+        const char* calculated; // the worked example, without the layout's extra blanks
+        const char* cleared;    // after a due date is picked, until the next Go
+    };
+    const std::vector<Case> cases = {
+        {form->LblDueDate, "Due Date: 6th December 2013", "Due Date: not calculated"},
+        {form->LblDue1, "(Between the 22nd November 2013 and the 20th December 2013)",
+         "Due window: not calculated"},
+        {form->LblConceptionDate, "Conception Date: 15th March 2013",
+         "Conception Date: not calculated"},
+        {form->LblFoetal, "Foetal Age: 6 weeks , 5 days", "Foetal Age: not calculated"},
+        {form->LblSeason, "Summer", "Season: not calculated"},
+        {form->PnlZodiac, "Sign: Pisces Year: Yin Water Snake", "Sign: not calculated"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.label->objectName()));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(c.label);
+        EXPECT_EQ(node->role(), QAccessible::StaticText);
+        EXPECT_EQ(str(node->text(QAccessible::Name)), c.calculated);
+        EXPECT_FALSE(node->text(QAccessible::Description).isEmpty());
+        EXPECT_FALSE(node->state().invisible);
+    }
+    // The due window's second line is read with the first, not again on its own.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(form->LblDue2)->state().invisible);
+
+    // The panel reads top to bottom.
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form->PnlInfo);
+    EXPECT_EQ(str(panel->text(QAccessible::Name)), "Additional information");
+    QStringList order;
+    for (int i = 0; i < panel->childCount(); ++i)
+        order << panel->child(i)->object()->objectName();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("LblDue1"), QStringLiteral("LblDue2"),
+                                  QStringLiteral("LblConceptionDate"), QStringLiteral("LblFoetal"),
+                                  QStringLiteral("LblSeason")}));
+
+    pickDueDate(QDate(2014, 1, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.label->objectName()));
+        EXPECT_EQ(str(spoken(c.label)), c.cleared);
+    }
+
+    // The name follows the text, whoever writes it; the clock line too.
+    form->LblSeason->setText(QStringLiteral("Winter"));
+    EXPECT_EQ(str(spoken(form->LblSeason)), "Winter");
+    form->Timer1Timer(form->Timer1);
+    EXPECT_EQ(spoken(form->DateTime), form->DateTime->text());
+}
+
+// Which key, from which control, does what.
+enum class Outcome
+{
+    Forward,  // Calculate's calculation, panel open
+    Backward, // BtnBack's, from the picked due date
+    Reset,
+    Exit,
+    Panel, // the information panel opens, nothing else changes
+    Nothing
+};
+
+TEST_F(WindowTest, WindowKeysWorkFromEveryControl)
+{
+    struct Key
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const std::vector<Key> keys = {{"F1", Qt::Key_F1, Qt::NoModifier},
+                                   {"F4", Qt::Key_F4, Qt::NoModifier},
+                                   {"Alt+G", Qt::Key_G, Qt::AltModifier},
+                                   {"Ctrl+I", Qt::Key_I, Qt::ControlModifier},
+                                   {"Enter", Qt::Key_Return, Qt::NoModifier}};
+    const QDate dueDate(2013, 12, 6);
+    const QDate backwardFirstDay(2013, 3, 1);
+    for (const char* control : {"Calculate", "DateTimePickerBD", "CycleLength", "LutealPhase",
+                                "DateTimePickerRD", "BtnBack"}) {
+        for (const Key& key : keys) {
+            const std::string row = std::string(key.name) + " in " + control;
+            SCOPED_TRACE(row);
+            Outcome expected = Outcome::Nothing;
+            if (key.key == Qt::Key_F1)
+                expected = Outcome::Reset;
+            else if (key.key == Qt::Key_F4)
+                expected = Outcome::Exit;
+            else if (key.key == Qt::Key_G)
+                expected = Outcome::Forward;
+            else if (key.key == Qt::Key_I)
+                expected = Outcome::Panel;
+            else if (std::string(control) == "Calculate")
+                expected = Outcome::Forward; // Enter presses the focused button
+            else if (std::string(control) == "BtnBack")
+                expected = Outcome::Backward;
+
+            open();
+            ASSERT_TRUE(activate());
+            pickDueDate(dueDate); // BtnBack enabled, results blank
+            auto* target = form->findChild<QWidget*>(QString::fromLatin1(control));
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), target);
+
+            QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+            if (expected == Outcome::Forward || expected == Outcome::Backward) {
+                // A button's access key shows the button pressed for a moment first.
+                EXPECT_TRUE(QTest::qWaitFor([this] { return form->PnlInfo->isVisible(); }));
+            }
+
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a calendar dropped down";
+            EXPECT_TRUE(errors.empty());
+            EXPECT_EQ(form->isVisible(), expected != Outcome::Exit);
+            switch (expected) {
+            case Outcome::Forward:
+                EXPECT_TRUE(form->PnlInfo->isVisible());
+                EXPECT_EQ(form->DateTimePickerBD->date(), today);
+                EXPECT_EQ(form->DateTimePickerRD->date(), today.addDays(280));
+                break;
+            case Outcome::Backward:
+                EXPECT_TRUE(form->PnlInfo->isVisible());
+                EXPECT_EQ(form->DateTimePickerBD->date(), backwardFirstDay);
+                EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
+                break;
+            case Outcome::Reset:
+                EXPECT_FALSE(form->BtnBack->isEnabled());
+                EXPECT_EQ(results(), clearedResults());
+                break;
+            case Outcome::Panel:
+                EXPECT_TRUE(form->PnlInfo->isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), target);
+                [[fallthrough]];
+            case Outcome::Nothing:
+                EXPECT_EQ(form->PnlInfo->isVisible(), expected == Outcome::Panel);
+                EXPECT_EQ(results(), clearedResults());
+                EXPECT_TRUE(form->BtnBack->isEnabled());
+                EXPECT_EQ(form->DateTimePickerBD->date(), today);
+                EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
+                break;
+            case Outcome::Exit:
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(WindowTest, EnterInTheDueDatePickerChangesNothing)
+{
+    open();
+    ASSERT_TRUE(activate());
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    const QStringList calculated = results();
+    form->DateTimePickerRD->setFocus();
+    QTest::keyClick(form->DateTimePickerRD, Qt::Key_Return);
+    EXPECT_EQ(results(), calculated);
+    EXPECT_FALSE(form->BtnBack->isEnabled()); // no date was picked
+}
+
+TEST_F(WindowTest, CalendarsDropDownWithAltDownInEveryLook)
+{
+    for (const char* look : {"Windows", "Sky", "Pink", "Light Green"}) {
+        for (const bool dueDatePicker : {false, true}) {
+            SCOPED_TRACE(std::string(look) + (dueDatePicker ? ", due date" : ", first day"));
+            open();
+            appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+            ASSERT_TRUE(activate());
+            QTest::mouseClick(form->Calculate, Qt::LeftButton);
+            gui::DatePicker* picker =
+                dueDatePicker ? form->DateTimePickerRD : form->DateTimePickerBD;
+            const QDate before = picker->date();
+            picker->setFocus();
+
+            QTest::keyClick(picker, Qt::Key_Down, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_NE(popup->findChild<QCalendarWidget*>(), nullptr);
+            EXPECT_EQ(picker->date(), before); // opened, not stepped
+
+            // The calendar has the keys: the next day, taken with Enter.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(picker->date(), before.addDays(1));
+            EXPECT_EQ(results(), clearedResults()); // Clear, or ClearEd
+            EXPECT_EQ(form->BtnBack->isEnabled(), dueDatePicker);
+
+            EXPECT_EQ(QApplication::focusWidget(), picker);
+
+            // Escape closes it too, and the keys are the picker's again.
+            QTest::keyClick(picker, Qt::Key_Down, Qt::AltModifier);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), picker);
+            EXPECT_TRUE(errors.empty());
+        }
+    }
+}
+
+TEST_F(WindowTest, ShiftTabVisitsTheInputsBackwards)
+{
+    open();
+    ASSERT_TRUE(activate());
+    pickDueDate(QDate(2013, 12, 6)); // BtnBack enabled
+    form->Calculate->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("BtnBack"), QStringLiteral("DateTimePickerRD"),
+                                    QStringLiteral("LutealPhase"), QStringLiteral("CycleLength"),
+                                    QStringLiteral("DateTimePickerBD"), QStringLiteral("Calculate"),
+                                    QStringLiteral("BtnBack")}));
+}
+
+// How much of a frame the focus draws around a control: for each side, the share of the
+// positions along it (corners left out) where some pixel of the outer band changes clearly
+// between a render with the focus elsewhere and one with it on the control; the least of the
+// four sides. A text cursor or a selection inside the control does not count.
+double focusFrame(QWidget* control, QWidget* elsewhere)
+{
+    elsewhere->setFocus();
+    const QImage without = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    control->setFocus();
+    const QImage with = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (without.isNull() || without.size() != with.size())
+        return 0;
+
+    const auto clearly = [&](int x, int y) {
+        const QRgb a = without.pixel(x, y);
+        const QRgb b = with.pixel(x, y);
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b)) >=
+               96;
+    };
+    const int band = static_cast<int>(std::lround(3 * with.devicePixelRatio()));
+    const int corner = static_cast<int>(std::lround(4 * with.devicePixelRatio()));
+    const int w = with.width();
+    const int h = with.height();
+    // Each side as (x, y) of the position along it at depth d into the band.
+    const std::vector<std::function<QPoint(int, int)>> sides = {
+        [](int i, int d) { return QPoint(i, d); },
+        [h](int i, int d) { return QPoint(i, h - 1 - d); },
+        [](int i, int d) { return QPoint(d, i); },
+        [w](int i, int d) { return QPoint(w - 1 - d, i); }};
+    double least = 1;
+    for (std::size_t side = 0; side < sides.size(); ++side) {
+        const int length = side < 2 ? w : h;
+        int marked = 0;
+        for (int i = corner; i < length - corner; ++i) {
+            for (int d = 0; d < band; ++d) {
+                const QPoint p = sides[side](i, d);
+                if (clearly(p.x(), p.y())) {
+                    ++marked;
+                    break;
+                }
+            }
+        }
+        least = std::min(least, marked / static_cast<double>(std::max(1, length - 2 * corner)));
+    }
+    return least;
+}
+
+TEST_F(WindowTest, FocusIsVisibleInEveryLook)
+{
+    for (const char* look : {"Windows", "Sky", "Pink", "Light Green"}) {
+        open();
+        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        ASSERT_TRUE(activate());
+        pickDueDate(QDate(2013, 12, 6)); // BtnBack enabled
+        for (QWidget* control :
+             {static_cast<QWidget*>(form->Calculate), static_cast<QWidget*>(form->BtnBack),
+              static_cast<QWidget*>(form->DateTimePickerBD),
+              static_cast<QWidget*>(form->DateTimePickerRD),
+              static_cast<QWidget*>(form->CycleLength), static_cast<QWidget*>(form->LutealPhase)}) {
+            SCOPED_TRACE(std::string(look) + ", " + str(control->objectName()));
+            QWidget* elsewhere = control == form->CycleLength
+                                     ? static_cast<QWidget*>(form->LutealPhase)
+                                     : static_cast<QWidget*>(form->CycleLength);
+            EXPECT_GE(focusFrame(control, elsewhere), 0.9) << "no frame all round";
+        }
+    }
+}
+
+TEST(ClockTimeFormat, LongTimeWithSecondsWithoutTheZoneInEveryLanguage)
+{
+    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+    const QRegularExpression emptyBrackets(QStringLiteral("[(\\[{\\x{ff08}\\x{ff3b}]\\s*"
+                                                          "[)\\]}\\x{ff09}\\x{ff3d}]"));
+    for (const char* name : {"en_US", "en_GB", "de_DE", "es_ES", "fr_FR", "ja_JP", "zh_CN", "ar_EG",
+                             "ko_KR", "fi_FI"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        const QString format = gui::ClockTimeFormat(locale);
+        const QString text = locale.toString(QTime(23, 59, 59), format);
+        SCOPED_TRACE(std::string(name) + ": \"" + str(format) + "\" gives \"" + str(text) + "\"");
+        // The locale's own long format names a zone: that is what is taken away.
+        ASSERT_TRUE(locale.timeFormat(QLocale::LongFormat).contains(u't'));
+        EXPECT_FALSE(format.contains(u't'));
+        EXPECT_FALSE(text.contains(zone));
+        EXPECT_NE(text, locale.toString(QTime(23, 59, 58), format)) << "no seconds";
+        EXPECT_NE(text, locale.toString(QTime(22, 59, 59), format)) << "no hours";
+        EXPECT_FALSE(text.contains(emptyBrackets));
+        EXPECT_EQ(text, text.trimmed());
+        EXPECT_FALSE(text.isEmpty());
+    }
+}
+
+TEST(ClockTimeFormat, ZoneFieldsGoWithTheirBlanksAndBrackets)
+{
+    for (const auto& [format, without] :
+         {std::pair{"HH:mm:ss t", "HH:mm:ss"}, std::pair{"H:mm:ss (t)", "H:mm:ss"},
+          std::pair{"t HH:mm:ss", "HH:mm:ss"}, std::pair{"(t) HH:mm:ss", "HH:mm:ss"},
+          std::pair{"h:mm:ss t AP", "h:mm:ss AP"}, std::pair{"h:mm:ss AP tttt", "h:mm:ss AP"},
+          std::pair{"Bh:mm:ss [t]", "Bh:mm:ss"}, std::pair{"tah:mm:ss", "ah:mm:ss"},
+          std::pair{"HH:mm:ss ( t )", "HH:mm:ss"},
+          std::pair{"HH:mm:ss (t) 'o''clock'", "HH:mm:ss 'o''clock'"},
+          std::pair{"HH:mm:ss 'at' t", "HH:mm:ss 'at'"}, std::pair{"'t' HH:mm:ss", "'t' HH:mm:ss"},
+          std::pair{"HH:mm:ss", "HH:mm:ss"}, std::pair{"HH:mm:ss (AP)", "HH:mm:ss (AP)"},
+          std::pair{"t", ""}, std::pair{"HH:mm:ss 'unclosed t", "HH:mm:ss 'unclosed t"}}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(str(gui::WithoutTimeZone(QString::fromUtf8(format))), without);
+    }
+    // Fullwidth brackets, and blanks other than the space.
+    EXPECT_EQ(gui::WithoutTimeZone(QStringLiteral("H:mm:ss\u00a0\uff08t\uff09")),
+              QStringLiteral("H:mm:ss"));
+    EXPECT_EQ(gui::WithoutTimeZone(QStringLiteral("h:mm:ss\u202fAP\u202ft")),
+              QStringLiteral("h:mm:ss\u202fAP"));
+}
+
+TEST_F(WindowTest, ClockLineHasNoTimeZone)
+{
+    open();
+    form->Timer1Timer(form->Timer1);
+    const QString line = form->DateTime->text();
+    const QString time = line.section(QStringLiteral("          Time: "), 1);
+    ASSERT_FALSE(time.isEmpty()) << str(line);
+    EXPECT_EQ(time, QLocale::system().toString(QTime(23, 59, 59),
+                                               gui::ClockTimeFormat(QLocale::system())));
+    EXPECT_FALSE(time.contains(QDateTime::currentDateTime().timeZoneAbbreviation()));
+    EXPECT_EQ(time, time.trimmed());
+}
+
+TEST_F(WindowTest, ErrorBoxTitleIgnoresTheApplicationName)
+{
+    // The program names itself so that its configuration folder does not follow a renamed
+    // executable; the error box still takes the executable's name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
+    open();
+    form->LutealPhase->setText(QStringLiteral("x"));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    QCoreApplication::setApplicationName(name);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(str(errors[0].title), "window_tests");
+}
+
+} // namespace

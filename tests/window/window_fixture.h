@@ -1,0 +1,162 @@
+#pragma once
+
+// The window tests' fixture: the main window on Qt's offscreen platform, with a fixed today, a
+// fresh settings folder per test and the error box caught instead of shown.
+#include "appearance/formstorage.h"
+#include "appearance/stylemanager.h"
+#include "window/agedate.h"
+#include "window/controls.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Named, not anonymous: the test files share the fixture, and GoogleTest tells fixtures apart
+// by type.
+namespace windowtest {
+
+struct ErrorBox
+{
+    QString title;
+    QString text;
+};
+
+inline std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settingsDir.isValid());
+        // Every run of the program starts in the system look; the style is process-wide.
+        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        appearance::StyleManager::setMessageHook(
+            [this](const QString& text) { styleMessages << text; });
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        appearance::StyleManager::setMessageHook({});
+    }
+
+    QString settingsFile() const { return m_settingsDir.filePath(QStringLiteral("Ovalith.xml")); }
+
+    enum class Settings
+    {
+        Fresh,
+        Kept
+    };
+
+    // Creates the window as the program does and shows it. A window open before is destroyed
+    // first (writing its settings); Fresh then starts without a settings file.
+    TForm1& open(Settings settings = Settings::Fresh)
+    {
+        form.reset();
+        if (settings == Settings::Fresh)
+            QFile::remove(settingsFile());
+        FormOptions options;
+        options.today = [this] { return today; };
+        options.now = [this] { return QDateTime(today, QTime(23, 59, 59)); };
+        options.settingsFile = settingsFile();
+        options.errorBox = [this](const QString& title, const QString& text) {
+            errors.push_back({title, text});
+        };
+        form = std::make_unique<TForm1>(options);
+        form->show();
+        return *form;
+    }
+
+    bool activate()
+    {
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    // 0 or 1: the image of ImageList1 that Image1 shows; -1 for none or another.
+    int shownImage() const
+    {
+        const qint64 key = form->Image1->icon().cacheKey();
+        for (int i = 0; i < form->ImageList1->count(); ++i) {
+            if (form->ImageList1->GetIcon(i).cacheKey() == key)
+                return i;
+        }
+        return -1;
+    }
+
+    QSize client() const { return form->centralWidget()->size(); }
+
+    // The visible strips from top to bottom, checking that each starts where the last ended.
+    QStringList stripOrder() const
+    {
+        QList<QWidget*> strips;
+        for (QWidget* strip :
+             {static_cast<QWidget*>(form->DateTime), static_cast<QWidget*>(form->Bevel2),
+              static_cast<QWidget*>(form->Bevel1), static_cast<QWidget*>(form->PnlInfo),
+              static_cast<QWidget*>(form->PnlZodiac), static_cast<QWidget*>(form->pnlBottom)}) {
+            if (!strip->isHidden())
+                strips << strip;
+        }
+        std::sort(strips.begin(), strips.end(),
+                  [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        QStringList names;
+        int top = 0;
+        for (QWidget* strip : strips) {
+            names << (strip->y() == top ? strip->objectName()
+                                        : strip->objectName() + QStringLiteral("@wrong-top"));
+            top = strip->y() + strip->height();
+        }
+        if (top != client().height())
+            names << QStringLiteral("client-height-mismatch");
+        return names;
+    }
+
+    // The captions that every calculation writes.
+    QStringList results() const
+    {
+        return {form->LblDueDate->text(), form->LblSeason->text(),         form->LblDue1->text(),
+                form->LblDue2->text(),    form->LblConceptionDate->text(), form->LblFoetal->text(),
+                form->PnlZodiac->text()};
+    }
+
+    static QStringList clearedResults()
+    {
+        return {QStringLiteral("Due Date:  "),
+                QString(),
+                QString(),
+                QString(),
+                QStringLiteral("Conception Date:  "),
+                QStringLiteral("Foetal Age:  "),
+                QStringLiteral("Sign:")};
+    }
+
+    void pickDueDate(QDate date)
+    {
+        // As the user does it: the picker reports its change.
+        form->DateTimePickerRD->setDate(date);
+    }
+
+    QDate today = QDate(2013, 5, 1);
+    std::unique_ptr<TForm1> form;
+    std::vector<ErrorBox> errors;
+    QStringList styleMessages;
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+} // namespace windowtest
