@@ -6,6 +6,9 @@
 
 int main(int argc, char* argv[])
 {
+    // The configuration folder is named after the program, not after the executable's file,
+    // which a user may rename. The error box still takes its title from the file.
+    QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
     QApplication app(argc, argv);
     QApplication::setWindowIcon(gui::applicationIcon());
     gui::registerFonts();
