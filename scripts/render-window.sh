@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the window in its main states into renders/window/*.png, at 1x and 2x, without a display.
+# Draws the window in its main states into renders/window/*.png, at 1x, 1.5x and 2x, without a
+# display.
 # Usage: scripts/render-window.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -9,4 +10,5 @@ build=${1:-build}
 cmake --build "$build" --target window_render
 export QT_QPA_PLATFORM=offscreen
 "$build/tests/window/window_render" renders/window
+QT_SCALE_FACTOR=1.5 "$build/tests/window/window_render" renders/window
 QT_SCALE_FACTOR=2 "$build/tests/window/window_render" renders/window

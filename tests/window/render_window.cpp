@@ -1,5 +1,5 @@
 // Renders the window in its main states to PNG files, for people to look at.
-// Usage: window_render <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
+// Usage: window_render <output folder>   (QT_SCALE_FACTOR=1.5 or 2 gives a dense-screen look)
 #include "appearance/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +52,14 @@ struct Window
         form = std::make_unique<TForm1>(options);
         form->show();
         QTest::qWait(20);
+    }
+
+    // Focus frames are drawn only in the active window.
+    void activate()
+    {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            std::fprintf(stderr, "the window did not become active\n");
     }
 };
 
@@ -110,6 +121,56 @@ int main(int argc, char* argv[])
         w.form->CycleLength->setText(QStringLiteral("100"));
         const QByteArray name = "6-longest-texts-" + QByteArray(look).toLower().replace(' ', '-');
         save(w.form.get(), name.constData());
+    }
+    for (const char* look : {"Light Green", "Windows", "Pink", "Sky"}) {
+        // Each input without and with the focus, side by side, one row each.
+        Window w(QDate(2013, 5, 1));
+        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        w.activate();
+        w.form->DateTimePickerRD->setDate(QDate(2013, 12, 6)); // BtnBack enabled
+        const QList<QWidget*> controls = {w.form->Calculate,        w.form->BtnBack,
+                                          w.form->DateTimePickerBD, w.form->DateTimePickerRD,
+                                          w.form->CycleLength,      w.form->LutealPhase};
+        constexpr int kGap = 8;
+        QSize size(0, kGap);
+        for (const QWidget* control : controls) {
+            size.setWidth(std::max(size.width(), 2 * control->width() + 3 * kGap));
+            size.setHeight(size.height() + control->height() + kGap);
+        }
+        const qreal ratio = w.form->devicePixelRatioF();
+        QPixmap sheet(size * ratio);
+        sheet.setDevicePixelRatio(ratio);
+        sheet.fill(w.form->palette().color(QPalette::Window));
+        QPainter painter(&sheet);
+        int top = kGap;
+        for (QWidget* control : controls) {
+            QWidget* elsewhere = control == w.form->CycleLength
+                                     ? static_cast<QWidget*>(w.form->LutealPhase)
+                                     : static_cast<QWidget*>(w.form->CycleLength);
+            elsewhere->setFocus();
+            painter.drawPixmap(kGap, top, control->grab());
+            control->setFocus();
+            painter.drawPixmap(2 * kGap + control->width(), top, control->grab());
+            top += control->height() + kGap;
+        }
+        painter.end();
+        const QByteArray name = "10-focus-" + QByteArray(look).toLower().replace(' ', '-');
+        const QString file =
+            QDir(g_out).filePath(QString::fromLatin1(name) + g_suffix + QStringLiteral(".png"));
+        if (!sheet.save(file))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    }
+    {
+        // The first-day calendar dropped down from the keyboard.
+        Window w(QDate(2013, 5, 1));
+        w.activate();
+        w.form->DateTimePickerBD->setFocus();
+        QTest::keyClick(w.form->DateTimePickerBD, Qt::Key_Down, Qt::AltModifier);
+        QTest::qWait(20);
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            save(popup, "11-calendar-alt-down");
+            popup->close();
+        }
     }
     {
         // The menus, with the Theme submenu filled at show time.
