@@ -360,7 +360,7 @@ void TForm1::describeControls()
              "Optional, usually 14. The Up and Down arrow keys step it from 9 to 16.");
     describe(Calculate, "Calculate the due date",
              "Shows the due date from the first day, and the due window, conception date, "
-             "foetal age and season in the information panel.");
+             "foetal age and season in the information panel. Shortcut: Alt+G.");
     describe(DateTimePickerRD, "Due date",
              "Pick a due date to calculate backwards from it. Alt+Down opens a calendar.");
     describe(BtnBack, "Calculate from the due date",

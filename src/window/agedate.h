@@ -8,9 +8,10 @@
 //   calculator::CalcAge       (calculator/calcage.h) turns the first day, CycleDays, LutealDays
 //                             and today into every result text, in display order; FirstDayFor
 //                             is the backward rule.
-//   gui::BitBtn, UpDown, DatePicker, ImageBox, ImageList (window/controls.h)
+//   gui::BitBtn, UpDown, DatePicker, ImageBox, ResultLabel, ImageList (window/controls.h)
 //                             stand-ins for the design's glyph buttons, spin buttons, date
-//                             pickers, toggle image and image list.
+//                             pickers, toggle image, result labels and image list; the last
+//                             two kinds of control carry what screen readers say for them.
 //   appearance::FormStorage   the settings file: read while the window is built, restore() at
 //                             the first show, save() on close, written when the window dies.
 //   appearance::StyleManager  the looks behind the Theme submenu.
