@@ -1,0 +1,94 @@
+// The remembered look across runs: what the Theme submenu writes and what the next start makes
+// of it.
+#include "window_fixture.h"
+
+#include <QFile>
+
+namespace windowtest {
+namespace {
+
+QAction* themeItem(TForm1& form, const QString& name)
+{
+    for (QAction* item : form.Theme1->actions()) {
+        if (item->text() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QString checkedTheme(TForm1& form)
+{
+    QStringList checked;
+    for (QAction* item : form.Theme1->actions()) {
+        if (item->isChecked())
+            checked << item->text();
+    }
+    return checked.join(QLatin1Char('|'));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(WindowTest, PickingTheActiveStyleStillWritesItsName)
+{
+    open();
+    ASSERT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Light Green");
+    themeItem(*form, QStringLiteral("Light Green"))->trigger();
+    EXPECT_EQ(str(checkedTheme(*form)), "Light Green");
+    form.reset(); // program end: the file is written
+
+    // Picked in the first run, so it stands first in the section.
+    EXPECT_NE(fileBytes(settingsFile()).indexOf("<Form1>\r\n    <Theme>Light Green</Theme>\r\n"),
+              -1)
+        << fileBytes(settingsFile()).toStdString();
+}
+
+TEST_F(WindowTest, PickedStyleIsTheLookOfTheNextStart)
+{
+    for (const char* name : {"Windows", "Pink", "Sky"}) {
+        SCOPED_TRACE(name);
+        open();
+        themeItem(*form, QString::fromLatin1(name))->trigger();
+        form.reset();
+
+        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        open(Settings::Kept);
+        EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), name);
+        EXPECT_EQ(str(checkedTheme(*form)), name);
+        EXPECT_TRUE(styleMessages.isEmpty());
+    }
+}
+
+TEST_F(WindowTest, UnknownRememberedStyleIsReportedAtEveryStartUntilOneIsPicked)
+{
+    {
+        QWidget stand;
+        stand.setObjectName(QStringLiteral("Form1"));
+        appearance::FormStorage storage(&stand, settingsFile());
+        storage.WriteString(QStringLiteral("Theme"), QStringLiteral("Lavender"));
+    }
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        styleMessages.clear();
+        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        open(Settings::Kept);
+        EXPECT_EQ(str(styleMessages.join(QLatin1Char('|'))), "Style 'Lavender' not found");
+        EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Windows");
+        EXPECT_EQ(str(checkedTheme(*form)), "");
+    }
+
+    themeItem(*form, QStringLiteral("Pink"))->trigger();
+    form.reset();
+    styleMessages.clear();
+    appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+    open(Settings::Kept);
+    EXPECT_TRUE(styleMessages.isEmpty());
+    EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Pink");
+    EXPECT_EQ(str(checkedTheme(*form)), "Pink");
+}
+
+} // namespace
+} // namespace windowtest
