@@ -20,6 +20,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
     sleep 1
 fi
 unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 measure() { # prints "<ms> <KiB>" for one start
     local exe=$1 start out
