@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -56,6 +57,25 @@ private:
 
 } // namespace
 
+namespace {
+
+// Registers one embedded face. A stored resource is handed over in place: registering by its
+// path would copy the file onto the heap, and every font engine made from it would read it
+// once more.
+int addFontResource(const QString& file)
+{
+    const QResource resource(file);
+    if (!resource.isValid())
+        return -1;
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFont(file);
+    // Resources linked into the executable stay mapped for the whole run.
+    return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+}
+
+} // namespace
+
 QString registerFonts()
 {
     static const QString family = [] {
@@ -63,7 +83,7 @@ QString registerFonts()
         for (const char* face :
              {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
               ":/fonts/LiberationSans-BoldItalic.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+            const int id = addFontResource(QString::fromLatin1(face));
             if (id >= 0 && registered.isEmpty())
                 registered = QFontDatabase::applicationFontFamilies(id).value(0);
         }
