@@ -28,14 +28,24 @@ public:
         (mode == QIcon::Disabled ? m_disabled : m_normal)->render(painter, rect);
     }
 
-    // Qt asks for the pixmap in device pixels and records the pixel ratio itself.
+    // Qt asks for the pixmap in device pixels and records the pixel ratio itself. Each size is
+    // drawn once: the window system asks for the window icon's sizes twice before the first
+    // frame, and buttons ask again at every paint.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        const bool disabled = mode == QIcon::Disabled;
+        for (const Drawn& drawn : m_drawn) {
+            if (drawn.size == size && drawn.disabled == disabled)
+                return drawn.pixmap;
+        }
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        }
+        m_drawn.append({size, disabled, pixmap});
         return pixmap;
     }
 
@@ -53,6 +63,14 @@ private:
     std::shared_ptr<QSvgRenderer> m_normal;
     std::shared_ptr<QSvgRenderer> m_disabled;
     QList<QSize> m_sizes;
+
+    struct Drawn
+    {
+        QSize size;
+        bool disabled;
+        QPixmap pixmap;
+    };
+    QList<Drawn> m_drawn;
 };
 
 } // namespace
