@@ -1,20 +1,27 @@
 #include "appearance/stylefile.h"
 #include "appearance/stylemanager.h"
+#include "window/appresources.h"
+#include "window/controls.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCharFormat>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -394,8 +401,8 @@ double contrast(const QColor& a, const QColor& b)
 
 TEST(StyleFiles, TextContrastIsAtLeastFourAndAHalfToOne)
 {
-    // Foreground on background as the sheet and the palette pair them; 3:1 for the focus frame
-    // and the frames of edits (boundaries, not text).
+    // Foreground on background as the sheet and the palette pair them; 3:1 for the focus frame,
+    // the frames of edits, the menus' check marks and the pickers' arrows (not text).
     const struct
     {
         const char* fore;
@@ -433,6 +440,15 @@ TEST(StyleFiles, TextContrastIsAtLeastFourAndAHalfToOne)
         {"Accent", "Window", 3.0},
         {"Accent", "Base", 3.0},
         {"Border", "Window", 3.0},
+        {"Border", "Base", 3.0}, // parts the date from the drop-down button
+        {"MenuMark", "Menu", 3.0},
+        {"MenuMarkSelected", "Highlight", 3.0},
+        {"Arrow", "ButtonTop", 3.0},
+        {"Arrow", "Button", 3.0},
+        {"Arrow", "ButtonHoverTop", 3.0},
+        {"Arrow", "ButtonHover", 3.0},
+        {"Arrow", "ButtonPressed", 3.0},
+        {"ArrowDisabled", "DisabledButton", 3.0},
     };
     for (const QString& name : kEmbedded) {
         const auto file = embedded(name);
@@ -526,6 +542,185 @@ TEST(StyleFiles, MalformedFilesAreRejectedWithAReason)
         QString error;
         EXPECT_FALSE(parseStyleFile(c.text, &error));
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// The marks and arrows are images beside the sheets. Each one a sheet names must be built in and
+// readable (SVG needs Qt's image plug-in; without it a sheet silently draws nothing) and must
+// paint only in colours of its style's table, so that the contrast check above covers it.
+TEST(StyleFiles, ImagesAreBuiltInAndPaintInTableColours)
+{
+    static const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+    static const QRegularExpression paint(
+        QStringLiteral("\\b(?:fill|stroke|stop-color)=\"([^\"]*)\""));
+    static const QRegularExpression hexColour(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    for (const QString& name : kEmbedded) {
+        SCOPED_TRACE(name.toStdString());
+        const auto file = embedded(name);
+        ASSERT_TRUE(file);
+        QList<QColor> table;
+        for (const auto& [colourName, colour] : file->colours)
+            table.append(colour);
+        QStringList images;
+        for (auto it = url.globalMatch(file->sheet); it.hasNext();)
+            images.append(it.next().captured(1));
+        images.removeDuplicates();
+        EXPECT_GE(images.size(), 6); // tick, dot, each also highlighted; arrow, disabled arrow
+        for (const QString& image : images) {
+            SCOPED_TRACE(image.toStdString());
+            QImageReader reader(image);
+            EXPECT_FALSE(reader.read().isNull()) << reader.errorString().toStdString();
+            const QString svg = readResource(image);
+            int painted = 0;
+            for (auto it = paint.globalMatch(svg); it.hasNext();) {
+                const QString value = it.next().captured(1);
+                if (value == QStringLiteral("none"))
+                    continue;
+                ++painted;
+                ASSERT_TRUE(hexColour.match(value).hasMatch()) << value.toStdString();
+                EXPECT_TRUE(table.contains(QColor(value))) << value.toStdString();
+            }
+            EXPECT_GT(painted, 0) << "an image that paints in no colour of the table";
+        }
+    }
+}
+
+// How many pixels of the colour an image holds in the given device-independent columns.
+int pixelsOf(const QImage& image, const QColor& colour, int from, int to)
+{
+    const qreal scale = image.devicePixelRatio();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = qRound(from * scale); x < std::min(image.width(), qRound(to * scale)); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                ++count;
+    return count;
+}
+
+// A checked item shows its mark in the table's colour, on the highlighted row too, and an
+// unchecked one shows none; a one-of-many item's mark is not the same as an on/off item's.
+TEST_F(Styles, MenuMarksShowOnCheckedItemsOnly)
+{
+    QMenu menu;
+    QAction* on = menu.addAction(QStringLiteral("Always On Top"));
+    QAction* off = menu.addAction(QStringLiteral("View Zodiac Information"));
+    auto* group = new QActionGroup(&menu); // exclusive
+    QAction* picked = menu.addAction(QStringLiteral("Sky"));
+    QAction* other = menu.addAction(QStringLiteral("Pink"));
+    for (QAction* action : {on, off, picked, other}) {
+        action->setCheckable(true);
+        if (action == picked || action == other)
+            group->addAction(action);
+    }
+    on->setChecked(true);
+    picked->setChecked(true);
+
+    for (const QString& name : kEmbedded) {
+        const auto file = embedded(name);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(StyleManager::TrySetStyle(name, false));
+        menu.popup(QPoint(40, 40));
+        QCoreApplication::processEvents();
+        QImage marks[2][2]; // [exclusive][highlighted], of the checked items
+        for (QAction* action : {on, off, picked, other}) {
+            for (const bool highlighted : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1: %2%3")
+                                 .arg(name, action->text(),
+                                      highlighted ? QStringLiteral(", highlighted") : QString())
+                                 .toStdString());
+                menu.setActiveAction(highlighted ? action : nullptr);
+                // The mark's column: the item's padding left of its text.
+                QRect column = menu.actionGeometry(action);
+                column.setWidth(22);
+                const QImage image = menu.grab(column).toImage();
+                const QColor mark = colourOf(*file, highlighted ? "MenuMarkSelected" : "MenuMark");
+                const QColor back = colourOf(*file, highlighted ? "Highlight" : "Menu");
+                const int marked = pixelsOf(image, mark, 0, column.width());
+                const int plain = pixelsOf(image, back, 0, column.width());
+                if (action->isChecked()) {
+                    EXPECT_GE(marked, 4);
+                    marks[action == picked][highlighted] = image;
+                } else {
+                    EXPECT_EQ(plain, image.width() * image.height()) << "a mark where none is";
+                }
+            }
+        }
+        EXPECT_NE(marks[0][0], marks[1][0]);
+        EXPECT_NE(marks[0][1], marks[1][1]);
+        menu.close();
+    }
+}
+
+// A date picker's drop-down button: a separating line and an arrow in every embedded look, in
+// each state, and no less room for the date than the system look leaves it, so that the longest
+// British long date fits both of the window's pickers (201 and 185 wide).
+TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QString longest = QStringLiteral("Wednesday, 22 September 2032");
+    QWidget window;
+    window.resize(240, 60);
+    auto* wide = new gui::DatePicker(&window);
+    auto* narrow = new gui::DatePicker(&window);
+    wide->setGeometry(8, 8, 201, 21);
+    narrow->setGeometry(8, 32, 185, 21);
+    for (gui::DatePicker* picker : {wide, narrow}) {
+        picker->setFont(gui::windowFont());
+        picker->setLocale(british);
+        picker->setDisplayFormat(british.dateFormat(QLocale::LongFormat));
+        picker->setDate(QDate(2032, 9, 22));
+    }
+    ASSERT_EQ(wide->text(), longest);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // What a date can use: the field beside the button, less the edit's own margins (2 px a
+    // side in QLineEdit).
+    const auto field = [](gui::DatePicker* picker) { return picker->findChild<QLineEdit*>(); };
+    ASSERT_TRUE(field(wide) && field(narrow));
+    const auto room = [&field](gui::DatePicker* picker) {
+        return field(picker)->contentsRect().width() - 4;
+    };
+    const auto arrowRect = [](gui::DatePicker* picker) {
+        QStyleOptionComboBox option;
+        option.initFrom(picker);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        return picker->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                               QStyle::SC_ComboBoxArrow, picker);
+    };
+    const int systemWide = room(wide);
+    const int systemNarrow = room(narrow);
+    const int needed = field(wide)->fontMetrics().horizontalAdvance(longest);
+
+    for (const QString& name : kEmbedded) {
+        SCOPED_TRACE(name.toStdString());
+        const auto file = embedded(name);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(StyleManager::TrySetStyle(name, false));
+        QCoreApplication::processEvents();
+        EXPECT_GE(room(wide), systemWide);
+        EXPECT_GE(room(narrow), systemNarrow);
+        EXPECT_GE(room(wide), needed);
+        EXPECT_GE(room(narrow), needed);
+
+        for (const bool enabled : {true, false}) {
+            SCOPED_TRACE(enabled ? "enabled" : "disabled");
+            wide->setEnabled(enabled);
+            const QRect button = arrowRect(wide);
+            ASSERT_TRUE(button.isValid());
+            EXPECT_LE(button.width(), 16);
+            EXPECT_GE(button.right(), wide->width() - 3); // at the end, inside the frame
+            EXPECT_GE(button.left(), field(wide)->geometry().right());
+            const QImage image = wide->grab().toImage();
+            const QColor arrow = colourOf(*file, enabled ? "Arrow" : "ArrowDisabled");
+            EXPECT_GE(pixelsOf(image, arrow, button.left() + 1, button.right() + 1), 4);
+            // The separating line runs the button's height.
+            const QColor line = colourOf(*file, enabled ? "Border" : "Mid");
+            EXPECT_GE(pixelsOf(image, line, button.left(), button.left() + 1),
+                      qRound((button.height() - 2) * image.devicePixelRatio()));
+        }
+        wide->setEnabled(true);
     }
 }
 

@@ -1,6 +1,9 @@
 // Draws the real window in every look into PNG files, for people to look at:
 //   <look>.png           the information panel open after Go
-//   <look>-menu.png      Options > Theme open
+//   <look>-menu.png      Options > Theme open, the checked look highlighted
+//   <look>-options.png   Options open, the checked "Always On Top" highlighted
+//   <look>-pickers.png   the longest date in pickers as wide as the window's: plain, the
+//                        drop-down button hovered, with the focus, disabled
 //   <look>-calendar.png  the due-date picker's calendar open
 //   <look>-messages.png  a tooltip and the "Style not found" box
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
@@ -14,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHoverEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -79,6 +83,43 @@ QAction* themeItem(TForm1& form, const QString& look)
     return nullptr;
 }
 
+// Pickers of the window's two widths in the states a person meets, beside the window.
+void renderPickers(TForm1& form, const QString& name)
+{
+    QWidget sheet;
+    sheet.setAttribute(Qt::WA_StyledBackground);
+    sheet.setObjectName(QStringLiteral("PickerStates"));
+    sheet.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    const QDate longest(2032, 9, 22);
+    QList<gui::DatePicker*> pickers;
+    for (int row = 0; row < 4; ++row) {
+        auto* picker = new gui::DatePicker(&sheet);
+        picker->setFont(form.DateTimePickerBD->font());
+        picker->setGeometry(8, 8 + row * 27, row % 2 == 0 ? 201 : 185, 21);
+        picker->setDate(longest);
+        pickers.append(picker);
+    }
+    sheet.setFixedSize(217, 8 + 4 * 27);
+    sheet.move(form.geometry().right() + 12, form.geometry().top());
+    sheet.show();
+    sheet.activateWindow();
+    pickers[2]->setFocus();
+    pickers[3]->setEnabled(false);
+    settle();
+    // Hover over the drop-down button, as the mouse would.
+    const QPointF arrow(pickers[1]->width() - 8, pickers[1]->height() / 2);
+    QHoverEvent enter(QEvent::HoverEnter, arrow, pickers[1]->mapToGlobal(arrow), QPointF());
+    QHoverEvent move(QEvent::HoverMove, arrow, pickers[1]->mapToGlobal(arrow), arrow);
+    pickers[1]->setAttribute(Qt::WA_UnderMouse);
+    QApplication::sendEvent(pickers[1], &enter);
+    QApplication::sendEvent(pickers[1], &move);
+    settle();
+    saveScene({&sheet}, name + QStringLiteral("-pickers"));
+    sheet.close();
+    form.activateWindow();
+    settle();
+}
+
 void renderLook(TForm1& form, const QString& look)
 {
     QAction* item = themeItem(form, look);
@@ -104,13 +145,18 @@ void renderLook(TForm1& form, const QString& look)
     form.Options1->setActiveAction(form.Theme1->menuAction());
     form.Theme1->popup(form.Options1->geometry().topRight() +
                        QPoint(-4, form.Options1->actionGeometry(form.Theme1->menuAction()).top()));
-    form.Theme1->setActiveAction(form.Theme1->actions().value(1));
+    form.Theme1->setActiveAction(item);
     settle();
     saveScene({&form, form.Options1, form.Theme1}, name + QStringLiteral("-menu"));
     form.Theme1->close();
+    form.Options1->setActiveAction(form.Options1->actions().value(0));
+    settle();
+    saveScene({&form, form.Options1}, name + QStringLiteral("-options"));
     form.Options1->close();
     form.MainMenu1->setActiveAction(nullptr);
     settle();
+
+    renderPickers(form, name);
 
     // A click on the picker's arrow, at its right end.
     auto* picker = form.DateTimePickerRD;
