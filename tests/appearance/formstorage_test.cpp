@@ -3,6 +3,7 @@
 // file to writing it.
 
 #include "appearance/formstorage.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,17 +24,8 @@ using appearance::ScreenInfo;
 
 namespace {
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 std::string crlf(std::initializer_list<std::string_view> lines)
 {

@@ -1,5 +1,6 @@
 #include "appearance/settingsfile.h"
 #include "settingsfile_roundtrip.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,8 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& p, std::string_view bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 std::set<std::string> namesIn(const fs::path& folder)
 {
