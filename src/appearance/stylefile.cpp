@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QMetaEnum>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace appearance {
@@ -41,6 +40,85 @@ paletteEntry(const QString& name)
                 return std::pair{group, *role};
     }
     return std::nullopt;
+}
+
+// The pattern characters are ASCII only, as in the file format.
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool isAsciiAlnum(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// The end of the name starting at `from` (a letter, then letters and digits); `from` itself
+// when no name starts there. Hand-written: a regular expression costs more to build at start-up
+// than the whole file takes to read.
+qsizetype nameEnd(QStringView text, qsizetype from)
+{
+    if (from >= text.size() || !isAsciiLetter(text[from]))
+        return from;
+    qsizetype end = from + 1;
+    while (end < text.size() && isAsciiAlnum(text[end]))
+        ++end;
+    return end;
+}
+
+// The end of the first comment opening "/*", blanks, then the word "colours"; -1 when none.
+qsizetype colourTableStart(QStringView text)
+{
+    static constexpr QStringView kWord = u"colours";
+    for (qsizetype open = text.indexOf(u"/*"); open >= 0; open = text.indexOf(u"/*", open + 1)) {
+        qsizetype at = open + 2;
+        while (at < text.size() && isAsciiSpace(text[at]))
+            ++at;
+        if (!text.mid(at).startsWith(kWord))
+            continue;
+        const qsizetype end = at + kWord.size();
+        if (end < text.size() && (isAsciiAlnum(text[end]) || text[end] == u'_'))
+            continue;
+        return end;
+    }
+    return -1;
+}
+
+struct ColourLine
+{
+    QStringView name;
+    QStringView colour; // #rrggbb
+};
+
+// "Name  #rrggbb  optional notes"; nullopt for anything else.
+std::optional<ColourLine> colourLine(QStringView line)
+{
+    const qsizetype nameStop = nameEnd(line, 0);
+    if (nameStop == 0)
+        return std::nullopt;
+    qsizetype at = nameStop;
+    while (at < line.size() && isAsciiSpace(line[at]))
+        ++at;
+    if (at == nameStop || at >= line.size() || line[at] != u'#')
+        return std::nullopt;
+    const qsizetype colourStart = at++;
+    for (int digit = 0; digit < 6; ++digit, ++at) {
+        if (at >= line.size() || !isHexDigit(line[at]))
+            return std::nullopt;
+    }
+    if (at < line.size() && !isAsciiSpace(line[at]))
+        return std::nullopt;
+    return ColourLine{line.left(nameStop), line.mid(colourStart, at - colourStart)};
 }
 
 } // namespace
@@ -84,37 +162,34 @@ std::optional<StyleFile> parseStyleFile(const QString& text, QString* error)
     }
     file.header = *header;
 
-    static const QRegularExpression tableStart(QStringLiteral("/\\*\\s*colours\\b"));
-    const QRegularExpressionMatch start = tableStart.match(text);
-    if (!start.hasMatch()) {
+    const qsizetype tableStart = colourTableStart(text);
+    if (tableStart < 0) {
         fail(error, QStringLiteral("no colour table"));
         return std::nullopt;
     }
-    const qsizetype tableEnd = text.indexOf(QStringLiteral("*/"), start.capturedEnd());
+    const qsizetype tableEnd = text.indexOf(QStringLiteral("*/"), tableStart);
     if (tableEnd < 0) {
         fail(error, QStringLiteral("the colour table is not closed"));
         return std::nullopt;
     }
 
-    static const QRegularExpression entry(
-        QStringLiteral("^([A-Za-z][A-Za-z0-9]*)\\s+(#[0-9A-Fa-f]{6})(\\s.*)?$"));
     QHash<QString, QColor> byName;
-    const QString table = text.mid(start.capturedEnd(), tableEnd - start.capturedEnd());
-    for (const QString& raw : table.split(u'\n')) {
-        const QString line = raw.trimmed();
+    const QStringView table = QStringView(text).mid(tableStart, tableEnd - tableStart);
+    for (QStringView raw : table.split(u'\n')) {
+        const QStringView line = raw.trimmed();
         if (line.isEmpty())
             continue;
-        const QRegularExpressionMatch m = entry.match(line);
-        if (!m.hasMatch()) {
+        const auto entry = colourLine(line);
+        if (!entry) {
             fail(error, QStringLiteral("malformed colour line \"%1\"").arg(line));
             return std::nullopt;
         }
-        const QString name = m.captured(1);
+        const QString name = entry->name.toString();
         if (byName.contains(name)) {
             fail(error, QStringLiteral("colour %1 declared twice").arg(name));
             return std::nullopt;
         }
-        const QColor colour(m.captured(2));
+        const QColor colour(entry->colour);
         byName.insert(name, colour);
         file.colours.append({name, colour});
     }
@@ -134,23 +209,27 @@ std::optional<StyleFile> parseStyleFile(const QString& text, QString* error)
         }
     }
 
-    static const QRegularExpression reference(QStringLiteral("\\$([A-Za-z][A-Za-z0-9]*)"));
-    const QString body = text.mid(tableEnd + 2);
+    const QStringView body = QStringView(text).mid(tableEnd + 2);
     file.sheet.reserve(body.size());
     qsizetype copied = 0;
-    for (auto it = reference.globalMatch(body); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const auto colour = byName.constFind(m.captured(1));
+    for (qsizetype dollar = body.indexOf(u'$'); dollar >= 0;
+         dollar = body.indexOf(u'$', dollar + 1)) {
+        const qsizetype end = nameEnd(body, dollar + 1);
+        if (end == dollar + 1)
+            continue; // a "$" that names nothing stays as it is
+        const QStringView name = body.mid(dollar + 1, end - dollar - 1);
+        const auto colour = byName.constFind(name.toString());
         if (colour == byName.constEnd()) {
-            fail(error, QStringLiteral("the sheet uses $%1, which the colour table lacks")
-                            .arg(m.captured(1)));
+            fail(error,
+                 QStringLiteral("the sheet uses $%1, which the colour table lacks").arg(name));
             return std::nullopt;
         }
-        file.sheet += QStringView(body).mid(copied, m.capturedStart() - copied);
+        file.sheet += body.mid(copied, dollar - copied);
         file.sheet += colour->name(QColor::HexRgb);
-        copied = m.capturedEnd();
+        copied = end;
+        dollar = end - 1;
     }
-    file.sheet += QStringView(body).mid(copied);
+    file.sheet += body.mid(copied);
     return file;
 }
 
