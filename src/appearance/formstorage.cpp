@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
@@ -187,8 +186,11 @@ void FormStorage::Impl::restorePlacement()
         text = value(QStringLiteral("NormPos"));
     }
     if (text) {
-        const QStringList fields = QString::fromStdString(*text).split(
-            QRegularExpression(QStringLiteral("[, ]+")), Qt::SkipEmptyParts);
+        // Fields separated by commas or blanks. A plain split: the regular-expression engine
+        // would be loaded for this alone.
+        const QStringList fields = QString::fromStdString(*text)
+                                       .replace(QLatin1Char(','), QLatin1Char(' '))
+                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const auto savedPpi = value(QStringLiteral("PixelsPerInch"));
         if (fields.size() == 4) {
             const int left = readWholeNumber(fields[0].toStdString());
