@@ -1,8 +1,8 @@
 # Files under resources/ that the window needs at run time, as ":/<path>".
 set(OVALITH_WINDOW_RESOURCES
-    fonts/LiberationSans-Regular.ttf
-    fonts/LiberationSans-Bold.ttf
-    fonts/LiberationSans-BoldItalic.ttf
+    fonts/OvalithSans-Regular.ttf
+    fonts/OvalithSans-Bold.ttf
+    fonts/OvalithSans-BoldItalic.ttf
     fonts/OFL.txt
     images/ovalith.svg
     images/arrow-down.svg

@@ -99,8 +99,8 @@ QString registerFonts()
     static const QString family = [] {
         QString registered;
         for (const char* face :
-             {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
-              ":/fonts/LiberationSans-BoldItalic.ttf"}) {
+             {":/fonts/OvalithSans-Regular.ttf", ":/fonts/OvalithSans-Bold.ttf",
+              ":/fonts/OvalithSans-BoldItalic.ttf"}) {
             const int id = addFontResource(QString::fromLatin1(face));
             if (id >= 0 && registered.isEmpty())
                 registered = QFontDatabase::applicationFontFamilies(id).value(0);
@@ -114,8 +114,8 @@ QFont windowFont()
 {
     QFont font(registerFonts());
     font.setPixelSize(11);
-    // Liberation Sans runs about 3% wider than the design's face; at 97% every label ends
-    // where the design's did. Full hinting would round the narrowing away, vertical keeps it.
+    // The embedded face runs about 3% wider than the design's; at 97% every label ends where
+    // the design's did. Full hinting would round the narrowing away, vertical keeps it.
     font.setStretch(97);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;

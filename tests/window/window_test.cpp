@@ -224,16 +224,24 @@ TEST_F(WindowTest, LongestTextsFit)
 TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
 {
     open();
-    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Liberation Sans");
+    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Ovalith Sans");
     EXPECT_EQ(form->Label4->font().pixelSize(), 11);
     EXPECT_EQ(form->LblDueDate->font().pixelSize(), 13);
     EXPECT_TRUE(form->LblDueDate->font().bold());
     EXPECT_TRUE(form->pnlBottom->font().bold());
     EXPECT_TRUE(form->pnlBottom->font().italic());
+    // The bold faces are ours too, not a system copy under a shared family name.
+    for (QLabel* label : {form->LblDueDate, form->pnlBottom}) {
+        const QFontInfo info(label->font());
+        SCOPED_TRACE(str(info.styleName()));
+        EXPECT_EQ(str(info.family()), "Ovalith Sans");
+        EXPECT_TRUE(info.bold());
+        EXPECT_EQ(info.italic(), label == form->pnlBottom);
+    }
     // A style sheet (the remembered "Light Green") does not take the font away.
     EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Light Green");
     appearance::StyleManager::SetStyle(QStringLiteral("Windows"));
-    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Liberation Sans");
+    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Ovalith Sans");
 }
 
 TEST_F(WindowTest, ClockLineUsesTheLocaleAndTicksEverySecond)
