@@ -7,7 +7,9 @@ function(ovalith_add_resources target)
     set(files ${OVALITH_WINDOW_RESOURCES} ${OVALITH_STYLE_RESOURCES})
     if(files)
         list(TRANSFORM files PREPEND "${PROJECT_SOURCE_DIR}/resources/")
+        # Stored as they are: the files are small, and reading one in place at start-up is
+        # cheaper than bringing in the decompressor's code for it.
         qt_add_resources(${target} "ovalith_resources" PREFIX "/" BASE "${PROJECT_SOURCE_DIR}/resources"
-                         FILES ${files})
+                         FILES ${files} OPTIONS --no-compress)
     endif()
 endfunction()
