@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QIconEngine>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QCommonStyle>
 #include <QStyleFactory>
 #include <QTextCharFormat>
 
@@ -110,6 +114,74 @@ private:
     QColor m_weekend; // invalid: each calendar's own colours
 };
 
+// A stock icon read only when first drawn. The stock icons are PNG files, and reading one by
+// name has the image reader load every image-format plugin to ask it about the file.
+class DeferredStockIcon : public QIconEngine
+{
+public:
+    explicit DeferredStockIcon(QStyle::StandardPixmap which) : m_which(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredStockIcon(m_which); }
+    QString key() const override { return QStringLiteral("ovalith-deferred-stock"); }
+    bool isNull() override { return false; } // every stock icon exists
+
+private:
+    const QIcon& icon()
+    {
+        // The common style's stock icons are the ones every built-in style hands out for these.
+        if (!m_loaded) {
+            m_icon = QCommonStyle().standardIcon(m_which);
+            m_loaded = true;
+        }
+        return m_icon;
+    }
+
+    QStyle::StandardPixmap m_which;
+    QIcon m_icon;
+    bool m_loaded = false;
+};
+
+// The platform's style as it is, but for the menu bar's overflow button: every menu bar makes
+// one, with its icon, as it is built, and in a window as wide as its menus it is never shown.
+class StartupStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton ||
+            which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new DeferredStockIcon(which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+// The name QStyleFactory knows a style by, through the start-up wrapper.
+QString styleName(const QStyle* style)
+{
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        return proxy->baseStyle()->name();
+    return style->name();
+}
+
 struct State
 {
     bool discovered = false;
@@ -122,6 +194,7 @@ struct State
     QString systemStyleName;
     QPalette systemPalette;
     QString baseStyleName; // of the QStyle currently installed
+    bool startupStyleChecked = false;
 
     QPointer<CalendarLook> calendars; // owned by the application object
 };
@@ -167,7 +240,7 @@ void captureSystemLook()
     if (s.systemCaptured)
         return;
     s.systemCaptured = true;
-    s.systemStyleName = QApplication::style()->name();
+    s.systemStyleName = styleName(QApplication::style());
     s.systemPalette = QApplication::palette();
     s.baseStyleName = s.systemStyleName;
     s.calendars = new CalendarLook;
@@ -319,6 +392,19 @@ bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
     }
     s.active = found->name;
     return true;
+}
+
+void StyleManager::PrepareApplicationStyle()
+{
+    State& s = state();
+    if (s.startupStyleChecked || s.systemCaptured)
+        return;
+    s.startupStyleChecked = true;
+    const QStyle* current = QApplication::style();
+    if (qobject_cast<const QProxyStyle*>(current))
+        return; // someone else's wrapper: left as it is
+    if (QStyle* base = QStyleFactory::create(current->name()))
+        QApplication::setStyle(new StartupStyle(base));
 }
 
 void StyleManager::SetStyle(const QString& name)

@@ -43,6 +43,12 @@ public:
     // As TrySetStyle without a message; throws StyleNotFound for an unknown name.
     static void SetStyle(const QString& name);
 
+    // Before the first window is built: installs the platform's style behind a thin wrapper
+    // that reads the menu bar's overflow icon only when it is drawn, which keeps the loading
+    // of image plugins out of start-up. Nothing else about the style changes. Does nothing
+    // after the first call, or once a style has been applied.
+    static void PrepareApplicationStyle();
+
     // Tests replace the message box with a function that receives its text; an empty function
     // restores the real one.
     using MessageHook = std::function<void(const QString& text)>;

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCommonStyle>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -40,6 +43,20 @@ namespace {
 // The look the application had before any test touched it.
 QPalette g_startPalette;
 QString g_startStyle;
+
+// The factory name of the installed style, seen through the start-up wrapper.
+QString baseStyleName()
+{
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style->name();
+}
+
+QImage iconImage(const QIcon& icon)
+{
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 const QStringList kEmbedded{QStringLiteral("Sky"), QStringLiteral("Pink"),
                             QStringLiteral("Light Green")};
@@ -207,7 +224,31 @@ TEST_F(Styles, EmbeddedStyleReachesTheWholeApplicationAndWindowsRestoresTheStart
     ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_EQ(QApplication::palette(), g_startPalette);
-    EXPECT_EQ(QApplication::style()->name(), g_startStyle);
+    EXPECT_EQ(baseStyleName(), g_startStyle);
+}
+
+// The start-up wrapper changes nothing a user sees: the overflow button's icon is the stock
+// one when drawn, every other icon comes from the platform's style, and both hold under an
+// embedded style too.
+TEST_F(Styles, StartupStyleHandsOutTheStockIcons)
+{
+    const std::unique_ptr<QStyle> platform(QStyleFactory::create(g_startStyle));
+    ASSERT_TRUE(platform);
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
+    ASSERT_NE(qobject_cast<const QProxyStyle*>(QApplication::style()), nullptr);
+    for (const QString& look : {QStringLiteral("Windows"), QStringLiteral("Sky")}) {
+        SCOPED_TRACE(look.toStdString());
+        ASSERT_TRUE(StyleManager::TrySetStyle(look, false));
+        for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                                 QStyle::SP_ToolBarVerticalExtensionButton}) {
+            const QIcon icon = QApplication::style()->standardIcon(which);
+            ASSERT_FALSE(icon.isNull());
+            EXPECT_EQ(iconImage(icon), iconImage(QCommonStyle().standardIcon(which)));
+        }
+        EXPECT_EQ(iconImage(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)),
+                  iconImage(platform->standardIcon(QStyle::SP_MessageBoxCritical)));
+    }
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
 }
 
 // Without waiting for the event loop: the next paint must already see the new colours.
@@ -731,8 +772,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the window does before it is built.
+    StyleManager::PrepareApplicationStyle();
     g_startPalette = QApplication::palette();
-    g_startStyle = QApplication::style()->name();
+    g_startStyle = baseStyleName();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
