@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <ctime>
 
 namespace {
@@ -35,6 +37,9 @@ protected:
                                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                                 usage.ru_maxrss);
                     std::fflush(stdout);
+                    // For finding where the memory goes: a copy of the mappings at this moment.
+                    if (const char* copy = std::getenv("STARTUP_PROBE_SMAPS"))
+                        std::ofstream(copy) << std::ifstream("/proc/self/smaps").rdbuf();
                     QCoreApplication::exit(0);
                 });
             }
