@@ -3,6 +3,8 @@
 # Ovalith and of a minimal Qt Widgets program, both Release builds on this machine, under Xvfb
 # (started here when there is no display). Prints the medians and their ratio.
 #   scripts/bench-startup.sh [runs]     (default 15 runs each, after 3 warm-up runs)
+# STARTUP_PROBE_SMAPS=<file> on a single run of either program copies its memory map at the
+# first frame, for finding where the memory goes.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${1:-15}
@@ -34,13 +36,19 @@ measure() { # prints "<ms> <KiB>" for one start
 
 median() { sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m }'; }
 
-declare -A ms kib
-for name in minimal ovalith; do
-    exe=build-release/bench/startup/${name}_startup
+# Each program runs in blocks, warmed up first, in the order minimal, Ovalith, Ovalith,
+# minimal: a machine that speeds up or slows down during the run weighs on both alike.
+declare -A ms kib results
+block() { # <name> <runs>
+    local exe=build-release/bench/startup/$1_startup
     for _ in 1 2 3; do measure "$exe" >/dev/null; done
-    results=$(for _ in $(seq "$runs"); do measure "$exe"; done)
-    ms[$name]=$(cut -d' ' -f1 <<<"$results" | median)
-    kib[$name]=$(cut -d' ' -f2 <<<"$results" | median)
+    for _ in $(seq "$2"); do results[$1]+="$(measure "$exe")"$'\n'; done
+}
+first=$(( (runs + 1) / 2 )) second=$(( runs / 2 ))
+block minimal "$first"; block ovalith "$first"; block ovalith "$second"; block minimal "$second"
+for name in minimal ovalith; do
+    ms[$name]=$(grep . <<<"${results[$name]}" | cut -d' ' -f1 | median)
+    kib[$name]=$(grep . <<<"${results[$name]}" | cut -d' ' -f2 | median)
     printf '%-8s first frame %8.2f ms   peak RSS %8d KiB   (median of %d)\n' \
         "$name" "${ms[$name]}" "${kib[$name]}" "$runs"
 done
