@@ -54,10 +54,8 @@ def cut(face: str) -> None:
     subsetter.subset(font)
 
     names = font["name"]
-    # The trademark line names the reserved name; the FontForge timestamp table dates nothing.
+    # The trademark line names the reserved name.
     names.removeNames(nameID=7)
-    if "FFTM" in font:
-        del font["FFTM"]
     for record in names.names:
         text = record.toUnicode()
         text = text.replace(OLD_FAMILY, NEW_FAMILY)

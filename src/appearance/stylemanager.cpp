@@ -4,18 +4,18 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCommonStyle>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QIconEngine>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
-#include <QCommonStyle>
 #include <QStyleFactory>
 #include <QTextCharFormat>
 

@@ -8,8 +8,8 @@
 
 namespace gui {
 
-// Registers the embedded "Ovalith Sans" faces (Liberation Sans cut to Latin) once; later
-// calls only return the family.
+// Registers the embedded "Ovalith Sans" faces (Liberation Sans cut to European Latin) once;
+// later calls only return the family.
 // The family is empty when the font resources are missing from the executable.
 QString registerFonts();
 
