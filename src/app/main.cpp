@@ -10,8 +10,8 @@ int main(int argc, char* argv[])
     // which a user may rename. The error box still takes its title from the file.
     QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(gui::applicationIcon());
     gui::registerFonts();
+    gui::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.
     TForm1 form;

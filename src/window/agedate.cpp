@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -37,6 +38,29 @@ QString fromCore(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+class ApplicationFontOverride
+{
+public:
+    explicit ApplicationFontOverride(const QFont& font) : m_saved(QApplication::font())
+    {
+        QApplication::setFont(font);
+    }
+    // Qt tells widgets of the change only once its event loop runs, and that of the window is
+    // yet to start: those made meanwhile must hear of it here.
+    ~ApplicationFontOverride()
+    {
+        QApplication::setFont(m_saved);
+        QEvent change(QEvent::ApplicationFontChange);
+        for (QWidget* widget : QApplication::allWidgets())
+            QCoreApplication::sendEvent(widget, &change);
+    }
+    ApplicationFontOverride(const ApplicationFontOverride&) = delete;
+    ApplicationFontOverride& operator=(const ApplicationFontOverride&) = delete;
+
+private:
+    QFont m_saved;
+};
 
 // A control under its design name, with the window font as its own from the start: a style
 // sheet stops fonts from passing to children, and remembers the font a control had when the
@@ -133,8 +157,14 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     setLayoutDirection(Qt::LeftToRight);
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    createComponents();
-    createMenus();
+    {
+        // A line edit lays out its empty text in the application's font before it takes the
+        // one it is given. With the window's font standing in meanwhile, no face that nothing
+        // shows is loaded before the first frame; menus, tips and boxes keep the system's.
+        const ApplicationFontOverride windowFontWhileBuilding(gui::windowFont());
+        createComponents();
+        createMenus();
+    }
     describeControls();
     // The same for the menu bar and the parts inside the controls.
     const QList<QWidget*> controls = findChildren<QWidget*>();

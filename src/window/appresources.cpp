@@ -1,12 +1,16 @@
 #include "window/appresources.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QSvgRenderer>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 namespace gui {
@@ -131,6 +135,49 @@ QIcon applicationIcon()
     // Title bars and task bars use these; larger sizes come from the installed icon theme.
     return QIcon(new SvgIconEngine(QStringLiteral(":/images/ovalith.svg"), {},
                                    {{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
+}
+
+namespace {
+
+class IconAfterFirstFrame : public QObject
+{
+public:
+    IconAfterFirstFrame() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(std::chrono::milliseconds(500), this, &IconAfterFirstFrame::apply);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Shortly after, so that the frame is on screen well before.
+        if (event->type() == QEvent::Paint) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(std::chrono::milliseconds(50), this, &IconAfterFirstFrame::apply);
+        }
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        if (m_applied)
+            return;
+        m_applied = true;
+        qApp->removeEventFilter(this);
+        QApplication::setWindowIcon(applicationIcon());
+        deleteLater();
+    }
+
+    bool m_applied = false;
+};
+
+} // namespace
+
+void setApplicationIconAfterFirstFrame()
+{
+    new IconAfterFirstFrame;
 }
 
 } // namespace gui

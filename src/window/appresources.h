@@ -23,4 +23,9 @@ QIcon svgIcon(const QString& normalFile, const QString& disabledFile = {});
 // The program's icon: the calendar page with a red day and a crawling infant.
 QIcon applicationIcon();
 
+// Makes applicationIcon() every window's icon just after the first window has been drawn, or
+// half a second from now if none is (one that starts minimised, say): the window system takes
+// all of the icon's sizes together, and drawing them need not hold up the first frame.
+void setApplicationIconAfterFirstFrame();
+
 } // namespace gui

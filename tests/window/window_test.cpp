@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -242,6 +244,25 @@ TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
     EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Light Green");
     appearance::StyleManager::SetStyle(QStringLiteral("Windows"));
     EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Ovalith Sans");
+}
+
+// The window borrows the application's font while it builds its controls; menus, tips and
+// boxes must get the system's back.
+TEST_F(WindowTest, MenusKeepTheApplicationFont)
+{
+    const QFont system = QApplication::font();
+    ASSERT_NE(system, gui::windowFont());
+    open();
+    EXPECT_EQ(QApplication::font(), system);
+    for (QMenu* menu : {form->StopWatch1, form->Options1, form->Theme1}) {
+        SCOPED_TRACE(str(menu->objectName()));
+        EXPECT_EQ(menu->font(), QApplication::font(menu));
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form->CycleLength, form->DateTimePickerBD, form->DateTimePickerBD->findChild<QLineEdit*>()}) {
+        SCOPED_TRACE(str(control->objectName()));
+        EXPECT_EQ(control->font(), gui::windowFont());
+    }
 }
 
 TEST_F(WindowTest, ClockLineUsesTheLocaleAndTicksEverySecond)
@@ -961,6 +982,42 @@ TEST(Images, DrawnFromTheEmbeddedVectors)
                                      QStringLiteral(":/images/ignore-disabled.svg"));
     EXPECT_NE(glyph.pixmap(16, QIcon::Normal).toImage(),
               glyph.pixmap(16, QIcon::Disabled).toImage());
+}
+
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    std::optional<bool> iconAtFirstPaint;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !iconAtFirstPaint)
+            iconAtFirstPaint = !QApplication::windowIcon().isNull();
+        return false;
+    }
+};
+
+TEST(Images, ProgramIconComesAfterTheFirstFrame)
+{
+    const auto iconSet = [] { return !QApplication::windowIcon().isNull(); };
+    {
+        QApplication::setWindowIcon(QIcon());
+        gui::setApplicationIconAfterFirstFrame();
+        QWidget window;
+        PaintWatch watch(&window);
+        window.resize(40, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor(iconSet, 5000));
+        EXPECT_EQ(watch.iconAtFirstPaint, std::optional<bool>(false));
+        EXPECT_FALSE(window.windowIcon().isNull());
+    }
+    SCOPED_TRACE("no window is drawn");
+    QApplication::setWindowIcon(QIcon());
+    gui::setApplicationIconAfterFirstFrame();
+    EXPECT_FALSE(iconSet());
+    EXPECT_TRUE(QTest::qWaitFor(iconSet, 5000));
 }
 
 } // namespace
