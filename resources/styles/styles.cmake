@@ -3,7 +3,7 @@
 # search for styles does not look.
 set(OVALITH_STYLE_RESOURCES styles/lightgreen.qss styles/pink.qss styles/sky.qss)
 foreach(style lightgreen pink sky)
-    foreach(image tick tick-selected dot dot-selected down down-disabled)
+    foreach(image tick tick-selected dot dot-selected)
         list(APPEND OVALITH_STYLE_RESOURCES styles/${style}/${image}.svg)
     endforeach()
 endforeach()

@@ -21,9 +21,11 @@
 //   derived from them as QPalette(Button, Window) does.
 // - Everything after that is the style sheet. "$Name" stands for a declared colour and is
 //   replaced by it, so that the colour table holds every colour the sheet uses.
-// - Images the sheet names (check marks, arrows: url(:/styles/<folder>/<image>.svg), kept in a
+// - Images the sheet names (check marks: url(:/styles/<folder>/<image>.svg), kept in a
 //   folder beside the style) paint only in colours of the table, for the same reason; the
-//   table names them (MenuMark, Arrow, ...) so that their contrast can be checked.
+//   table names them (MenuMark, ...) so that their contrast can be checked. What the program
+//   draws itself takes its colour from the table by name too (Arrow and ArrowDisabled, the
+//   date pickers' arrow).
 
 #include <QColor>
 #include <QList>

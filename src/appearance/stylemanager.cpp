@@ -197,6 +197,7 @@ struct State
     bool startupStyleChecked = false;
 
     QPointer<CalendarLook> calendars; // owned by the application object
+    QList<std::pair<QString, QColor>> colours; // of the applied embedded style
 };
 
 State& state()
@@ -306,6 +307,7 @@ bool applyEmbedded(const Registered& style)
         return false;
     captureSystemLook();
     installBaseStyle(kThemeBase);
+    state().colours = parsed->colours;
     setApplicationPalette(parsed->palette);
     qApp->setStyleSheet(parsed->sheet);
     const auto weekend = std::find_if(parsed->colours.begin(), parsed->colours.end(),
@@ -320,6 +322,7 @@ void applySystem()
     State& s = state();
     if (!s.systemCaptured)
         return; // nothing was ever applied
+    s.colours.clear();
     qApp->setStyleSheet(QString());
     installBaseStyle(s.systemStyleName);
     setApplicationPalette(s.systemPalette);
@@ -392,6 +395,14 @@ bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
     }
     s.active = found->name;
     return true;
+}
+
+QColor StyleManager::TableColour(QStringView name)
+{
+    for (const auto& [declared, colour] : state().colours)
+        if (declared == name)
+            return colour;
+    return {};
 }
 
 void StyleManager::PrepareApplicationStyle()

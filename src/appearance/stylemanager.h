@@ -9,8 +9,10 @@
 // application at once (its QStyle, palette and style sheet), so every window, menu, drop-down
 // calendar, tooltip and message box follows; window flags are never touched.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <stdexcept>
@@ -42,6 +44,10 @@ public:
     static bool TrySetStyle(const QString& name, bool showErrorDialog);
     // As TrySetStyle without a message; throws StyleNotFound for an unknown name.
     static void SetStyle(const QString& name);
+
+    // A colour of the applied embedded style's table (stylefile.h), for what its sheet does not
+    // draw; invalid under "Windows" or for a name the table lacks.
+    static QColor TableColour(QStringView name);
 
     // Before the first window is built: installs the platform's style behind a thin wrapper
     // that reads the menu bar's overflow icon only when it is drawn, which keeps the loading

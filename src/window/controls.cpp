@@ -1,5 +1,6 @@
 #include "window/controls.h"
 
+#include "appearance/stylemanager.h"
 #include "window/conversions.h"
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -182,18 +184,41 @@ void DatePicker::dropDown()
 {
     if (!calendarPopup() || isReadOnly())
         return;
-    // QDateEdit opens its calendar only from a press on its arrow, found as it finds it.
+    // QDateEdit opens its calendar only from a press on its arrow.
+    const QPointF arrow = arrowButton().center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
+}
+
+// Found as QDateEdit finds it.
+QRect DatePicker::arrowButton() const
+{
     QStyleOptionComboBox option;
     option.initFrom(this);
     option.editable = true;
     option.subControls = QStyle::SC_All;
-    const QPointF arrow =
-        style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this)
-            .center();
-    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QDateEdit::mousePressEvent(&press);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+}
+
+// An embedded style's sheet leaves the arrow to the picker: as an image in the sheet it would
+// have Qt load two plugins to show the first frame.
+void DatePicker::paintEvent(QPaintEvent* event)
+{
+    QDateEdit::paintEvent(event);
+    const QColor colour = appearance::StyleManager::TableColour(isEnabled() ? u"Arrow"
+                                                                            : u"ArrowDisabled");
+    if (!colour.isValid() || !calendarPopup())
+        return;
+    // 7 by 4 pixels, centred beside the button's dividing line.
+    const QRectF box = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, QSize(7, 4),
+                                           arrowButton().adjusted(1, 0, 0, 0));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF{box.topLeft(), box.topLeft() + QPointF(7, 0),
+                                  box.topLeft() + QPointF(3.5, 4)});
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event)

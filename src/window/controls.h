@@ -85,8 +85,11 @@ protected:
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect arrowButton() const;
+
     QDate m_reported; // the date as last reported or set quietly
 };
 

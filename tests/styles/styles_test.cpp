@@ -606,7 +606,7 @@ TEST(StyleFiles, ImagesAreBuiltInAndPaintInTableColours)
         for (auto it = url.globalMatch(file->sheet); it.hasNext();)
             images.append(it.next().captured(1));
         images.removeDuplicates();
-        EXPECT_GE(images.size(), 6); // tick, dot, each also highlighted; arrow, disabled arrow
+        EXPECT_GE(images.size(), 4); // tick, dot, each also highlighted
         for (const QString& image : images) {
             SCOPED_TRACE(image.toStdString());
             QImageReader reader(image);
@@ -763,6 +763,10 @@ TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
         }
         wide->setEnabled(true);
     }
+    // The system look draws its own arrow.
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
+    EXPECT_FALSE(StyleManager::TableColour(u"Arrow").isValid());
+    EXPECT_FALSE(StyleManager::TableColour(u"ArrowDisabled").isValid());
 }
 
 } // namespace
