@@ -2,7 +2,7 @@
 # Start-up benchmark: time from exec to the first painted frame and peak resident memory of
 # Ovalith and of a minimal Qt Widgets program, both Release builds on this machine, under Xvfb
 # (started here when there is no display). Prints the medians and their ratio.
-#   scripts/bench-startup.sh [runs]     (default 15 runs each, after 3 warm-up runs)
+#   scripts/bench-startup.sh [runs]     (default 15 runs each, plus warm-up runs)
 # STARTUP_PROBE_SMAPS=<file> on a single run of either program copies its memory map at the
 # first frame, for finding where the memory goes.
 set -euo pipefail
@@ -36,16 +36,25 @@ measure() { # prints "<ms> <KiB>" for one start
 
 median() { sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m }'; }
 
-# Each program runs in blocks, warmed up first, in the order minimal, Ovalith, Ovalith,
-# minimal: a machine that speeds up or slows down during the run weighs on both alike.
+# Each program runs in blocks of five, warmed up first, in rounds ordered minimal, Ovalith,
+# Ovalith, minimal: a machine that speeds up or slows down during the run weighs on both alike,
+# and short rounds keep a slow spell from falling on one program's runs only.
 declare -A ms kib results
 block() { # <name> <runs>
     local exe=build-release/bench/startup/$1_startup
-    for _ in 1 2 3; do measure "$exe" >/dev/null; done
+    measure "$exe" >/dev/null
     for _ in $(seq "$2"); do results[$1]+="$(measure "$exe")"$'\n'; done
 }
-first=$(( (runs + 1) / 2 )) second=$(( runs / 2 ))
-block minimal "$first"; block ovalith "$first"; block ovalith "$second"; block minimal "$second"
+for name in minimal ovalith; do
+    for _ in 1 2; do measure "build-release/bench/startup/${name}_startup" >/dev/null; done
+done
+left=$runs
+while (( left > 0 )); do
+    first=$(( left < 5 ? (left + 1) / 2 : 5 )); left=$(( left - first ))
+    second=$(( left < 5 ? left : 5 )); left=$(( left - second ))
+    block minimal "$first"; block ovalith "$first"
+    if (( second > 0 )); then block ovalith "$second"; block minimal "$second"; fi
+done
 for name in minimal ovalith; do
     ms[$name]=$(grep . <<<"${results[$name]}" | cut -d' ' -f1 | median)
     kib[$name]=$(grep . <<<"${results[$name]}" | cut -d' ' -f2 | median)

@@ -1,15 +1,20 @@
 // Ovalith: starts the one window and runs until it closes.
 #include "window/agedate.h"
 #include "window/appresources.h"
+#include "window/platform.h"
 
 #include <QApplication>
+
+#include <future>
 
 int main(int argc, char* argv[])
 {
     // The configuration folder is named after the program, not after the executable's file,
     // which a user may rename. The error box still takes its title from the file.
     QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
-    QApplication app(argc, argv);
+    std::future<void> fontConfiguration = gui::platform::preloadFontConfiguration();
+    QApplication app(argc, argv); // meanwhile connects to the window system
+    fontConfiguration.wait();
     gui::registerFonts();
     gui::setApplicationIconAfterFirstFrame();
 

@@ -3,6 +3,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#ifdef OVALITH_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace gui::platform {
 
 namespace {
@@ -34,6 +38,18 @@ bool keepAbove(const QWidget* window)
     if (const QWindow* handle = nativeWindow(window))
         return handle->flags().testFlag(Qt::WindowStaysOnTopHint);
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+std::future<void> preloadFontConfiguration()
+{
+#ifdef OVALITH_HAVE_FONTCONFIG
+    // Reading the configuration and the font caches is safe on any thread.
+    return std::async(std::launch::async, [] { FcInit(); });
+#else
+    std::promise<void> nothing;
+    nothing.set_value();
+    return nothing.get_future();
+#endif
 }
 
 } // namespace gui::platform

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -982,6 +984,15 @@ TEST(Images, DrawnFromTheEmbeddedVectors)
                                      QStringLiteral(":/images/ignore-disabled.svg"));
     EXPECT_NE(glyph.pixmap(16, QIcon::Normal).toImage(),
               glyph.pixmap(16, QIcon::Disabled).toImage());
+}
+
+TEST(FontConfiguration, ReadAheadFinishesAndFontsStillResolve)
+{
+    std::future<void> reading = gui::platform::preloadFontConfiguration();
+    ASSERT_TRUE(reading.valid());
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    reading.get();
+    EXPECT_EQ(str(QFontInfo(gui::windowFont()).family()), "Ovalith Sans");
 }
 
 class PaintWatch : public QObject
