@@ -196,7 +196,7 @@ struct State
     QString baseStyleName; // of the QStyle currently installed
     bool startupStyleChecked = false;
 
-    QPointer<CalendarLook> calendars; // owned by the application object
+    QPointer<CalendarLook> calendars;          // owned by the application object
     QList<std::pair<QString, QColor>> colours; // of the applied embedded style
 };
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -39,18 +40,20 @@ QString fromCore(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Lends the application a font while the window builds its controls. QGuiApplication's setter,
+// not QApplication's: that one also drops the fonts a desktop theme gives menus, tips and boxes.
 class ApplicationFontOverride
 {
 public:
-    explicit ApplicationFontOverride(const QFont& font) : m_saved(QApplication::font())
+    explicit ApplicationFontOverride(const QFont& font) : m_saved(QGuiApplication::font())
     {
-        QApplication::setFont(font);
+        QGuiApplication::setFont(font);
     }
-    // Qt tells widgets of the change only once its event loop runs, and that of the window is
-    // yet to start: those made meanwhile must hear of it here.
+    // Widgets hear of the change from here: Qt tells them only once its event loop runs, and
+    // the window's is yet to start.
     ~ApplicationFontOverride()
     {
-        QApplication::setFont(m_saved);
+        QGuiApplication::setFont(m_saved);
         QEvent change(QEvent::ApplicationFontChange);
         for (QWidget* widget : QApplication::allWidgets())
             QCoreApplication::sendEvent(widget, &change);

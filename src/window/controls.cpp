@@ -206,8 +206,8 @@ QRect DatePicker::arrowButton() const
 void DatePicker::paintEvent(QPaintEvent* event)
 {
     QDateEdit::paintEvent(event);
-    const QColor colour = appearance::StyleManager::TableColour(isEnabled() ? u"Arrow"
-                                                                            : u"ArrowDisabled");
+    const QColor colour =
+        appearance::StyleManager::TableColour(isEnabled() ? u"Arrow" : u"ArrowDisabled");
     if (!colour.isValid() || !calendarPopup())
         return;
     // 7 by 4 pixels, centred beside the button's dividing line.
@@ -217,8 +217,8 @@ void DatePicker::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawPolygon(QPolygonF{box.topLeft(), box.topLeft() + QPointF(7, 0),
-                                  box.topLeft() + QPointF(3.5, 4)});
+    painter.drawPolygon(
+        QPolygonF{box.topLeft(), box.topLeft() + QPointF(7, 0), box.topLeft() + QPointF(3.5, 4)});
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event)

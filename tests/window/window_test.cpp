@@ -260,8 +260,9 @@ TEST_F(WindowTest, MenusKeepTheApplicationFont)
         SCOPED_TRACE(str(menu->objectName()));
         EXPECT_EQ(menu->font(), QApplication::font(menu));
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             form->CycleLength, form->DateTimePickerBD, form->DateTimePickerBD->findChild<QLineEdit*>()}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form->CycleLength, form->DateTimePickerBD,
+                                         form->DateTimePickerBD->findChild<QLineEdit*>()}) {
         SCOPED_TRACE(str(control->objectName()));
         EXPECT_EQ(control->font(), gui::windowFont());
     }
