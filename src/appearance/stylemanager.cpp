@@ -310,10 +310,8 @@ bool applyEmbedded(const Registered& style)
     state().colours = parsed->colours;
     setApplicationPalette(parsed->palette);
     qApp->setStyleSheet(parsed->sheet);
-    const auto weekend = std::find_if(parsed->colours.begin(), parsed->colours.end(),
-                                      [](const auto& c) { return c.first == kWeekendColour; });
     if (state().calendars)
-        state().calendars->set(true, weekend != parsed->colours.end() ? weekend->second : QColor());
+        state().calendars->set(true, StyleManager::TableColour(kWeekendColour));
     return true;
 }
 

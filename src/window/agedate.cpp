@@ -127,6 +127,19 @@ QFrame* newBevel(QWidget* parent, const char* name, QRect geometry)
     return bevel;
 }
 
+// A date picker limited to the pickers' range, holding today's date as it starts.
+gui::DatePicker* newPicker(QWidget* parent, const char* name, QRect geometry, QDate today,
+                           const QString& tip)
+{
+    auto* picker = newControl<gui::DatePicker>(parent, name);
+    picker->setGeometry(geometry);
+    picker->setDateRange(gui::toQDate(calculator::kPickerMin),
+                         gui::toQDate(calculator::kPickerMax));
+    picker->setDateQuietly(today);
+    picker->setToolTip(tip);
+    return picker;
+}
+
 // The program's own setting of a picker's date, which the picker refuses outside its range.
 void setPickerDate(gui::DatePicker* picker, calendar::Date date)
 {
@@ -239,12 +252,8 @@ void TForm1::createComponents()
     DateTime->setToolTip(QStringLiteral("Current Date and Time"));
 
     const QDate today = m_options.today();
-    DateTimePickerBD = newControl<gui::DatePicker>(m_client, "DateTimePickerBD");
-    DateTimePickerBD->setGeometry(8, 40, 201, 21);
-    DateTimePickerBD->setDateRange(gui::toQDate(calculator::kPickerMin),
-                                   gui::toQDate(calculator::kPickerMax));
-    DateTimePickerBD->setDateQuietly(today);
-    DateTimePickerBD->setToolTip(QStringLiteral("Enter the Start Date"));
+    DateTimePickerBD = newPicker(m_client, "DateTimePickerBD", QRect(8, 40, 201, 21), today,
+                                 QStringLiteral("Enter the Start Date"));
 
     const QIcon goGlyph = gui::svgIcon(QStringLiteral(":/images/ignore.svg"),
                                        QStringLiteral(":/images/ignore-disabled.svg"));
@@ -269,12 +278,8 @@ void TForm1::createComponents()
                                       calculator::kDefaultLutealDays);
     UpDown2->setGeometry(187, 104, 16, 21);
 
-    DateTimePickerRD = newControl<gui::DatePicker>(m_client, "DateTimePickerRD");
-    DateTimePickerRD->setGeometry(32, 165, 185, 21);
-    DateTimePickerRD->setDateRange(gui::toQDate(calculator::kPickerMin),
-                                   gui::toQDate(calculator::kPickerMax));
-    DateTimePickerRD->setDateQuietly(today);
-    DateTimePickerRD->setToolTip(QStringLiteral("Enter the Due Date"));
+    DateTimePickerRD = newPicker(m_client, "DateTimePickerRD", QRect(32, 165, 185, 21), today,
+                                 QStringLiteral("Enter the Due Date"));
 
     BtnBack = newControl<gui::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
     BtnBack->setGeometry(224, 162, 49, 25);
