@@ -704,6 +704,7 @@ void TForm1::ThemeChange(QObject* sender)
 
 void TForm1::Clear(QObject*)
 {
+    m_lastCalculation.reset();
     setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
     setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
     PnlZodiac->setText(fromCore(calculator::kClearSign));
@@ -734,4 +735,5 @@ void TForm1::CalcAge()
     setCaption(LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
         PnlZodiac->setText(QString::fromStdString(*result.signLine));
+    m_lastCalculation = inputs;
 }

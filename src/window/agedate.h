@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -143,6 +144,13 @@ public:
     void Clear(QObject* sender = nullptr);
     void CalcAge();
 
+    // What the results on show were worked out from; empty while they are cleared or when the
+    // last calculation stopped at an error.
+    const std::optional<calculator::AgeInputs>& lastCalculation() const
+    {
+        return m_lastCalculation;
+    }
+
     // The width of the client area, the part of the window below the menu bar.
     static constexpr int kClientWidth = 283;
 
@@ -167,4 +175,5 @@ private:
     QWidget* m_client = nullptr;
     QActionGroup* m_themeGroup = nullptr;
     bool m_shown = false;
+    std::optional<calculator::AgeInputs> m_lastCalculation;
 };

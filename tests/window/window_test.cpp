@@ -550,6 +550,33 @@ TEST_F(WindowTest, ResetBlanksTheResultsAndKeepsWhatItMust)
     EXPECT_TRUE(form->PnlInfo->isVisible());
 }
 
+TEST_F(WindowTest, TheResultsOnShowRememberWhatTheyCameFrom)
+{
+    open();
+    ASSERT_TRUE(form->lastCalculation()); // the first calculation at start
+    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    form->CycleLength->setText(QStringLiteral("35"));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    ASSERT_TRUE(form->lastCalculation());
+    EXPECT_EQ(form->lastCalculation()->firstDay, calendar::EncodeDate(2013, 3, 1));
+    EXPECT_EQ(form->lastCalculation()->cycleDays, 35);
+    EXPECT_EQ(form->lastCalculation()->lutealDays, 14);
+    EXPECT_EQ(form->lastCalculation()->today, gui::toDate(today));
+
+    pickDueDate(QDate(2014, 1, 10)); // clears the results
+    EXPECT_FALSE(form->lastCalculation());
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    EXPECT_TRUE(form->lastCalculation());
+    form->Reset1->trigger();
+    EXPECT_FALSE(form->lastCalculation());
+
+    // A calculation that stops at an error leaves no results behind it.
+    form->CycleLength->setText(QStringLiteral("2147483647"));
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_FALSE(form->lastCalculation());
+}
+
 TEST_F(WindowTest, ClientHeightFollowsTheVisibleStrips)
 {
     struct Case
