@@ -346,4 +346,10 @@ QString ResultLabel::spokenText() const
     return spoken;
 }
 
+void setCaption(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
 } // namespace gui

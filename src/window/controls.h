@@ -168,4 +168,7 @@ private:
     QPointer<ResultLabel> m_continued; // the label this one finishes
 };
 
+// Sets a label's text; the label keeps its top-left corner and sizes itself to the text.
+void setCaption(QLabel* label, const QString& text);
+
 } // namespace gui
