@@ -11,8 +11,8 @@ namespace {
 // One press of Go: every text, with the sign strip shown.
 void BM_CalcAge(benchmark::State& state)
 {
-    const calculator::AgeInputs in{calendar::EncodeDate(2013, 3, 1), 28, 14,
-                                   calendar::EncodeDate(2013, 5, 1), true};
+    const calculator::AgeInputs in{calendar::encodeDate(2013, 3, 1), 28, 14,
+                                   calendar::encodeDate(2013, 5, 1), true};
     for (auto _ : state)
         benchmark::DoNotOptimize(calculator::CalcAge(in));
 }
@@ -22,8 +22,8 @@ BENCHMARK(BM_CalcAge);
 void BM_CalcAgeExtremeParameters(benchmark::State& state)
 {
     const calculator::AgeInputs in{
-        calendar::EncodeDate(2013, 3, 1), std::numeric_limits<std::int32_t>::max(),
-        std::numeric_limits<std::int32_t>::min(), calendar::EncodeDate(2013, 5, 1), true};
+        calendar::encodeDate(2013, 3, 1), std::numeric_limits<std::int32_t>::max(),
+        std::numeric_limits<std::int32_t>::min(), calendar::encodeDate(2013, 5, 1), true};
     for (auto _ : state)
         benchmark::DoNotOptimize(calculator::CalcAge(in));
 }
@@ -31,7 +31,7 @@ BENCHMARK(BM_CalcAgeExtremeParameters);
 
 void BM_CalcSigns(benchmark::State& state)
 {
-    calendar::Date date = calendar::EncodeDate(2013, 3, 1);
+    calendar::Date date = calendar::encodeDate(2013, 3, 1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(signs::CalcSigns(date));
         benchmark::ClobberMemory();

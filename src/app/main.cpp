@@ -12,11 +12,11 @@ int main(int argc, char* argv[])
     // The configuration folder is named after the program, not after the executable's file,
     // which a user may rename. The error box still takes its title from the file.
     QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
-    std::future<void> fontConfiguration = gui::platform::preloadFontConfiguration();
+    std::future<void> fontConfiguration = window::platform::preloadFontConfiguration();
     QApplication app(argc, argv); // meanwhile connects to the window system
     fontConfiguration.wait();
-    gui::registerFonts();
-    gui::setApplicationIconAfterFirstFrame();
+    window::registerFonts();
+    window::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.
     TForm1 form;

@@ -19,7 +19,7 @@ constexpr Days kConceptionAfterFirstDay{14};
 constexpr std::int64_t kMaxFoetalDays = 315; // a larger age shows as 0
 
 // The shift of D from F; int32 parameters put it within [-2^32, 2^32], so no overflow in 64 bits.
-constexpr Days DueOffset(std::int32_t cycleDays, std::int32_t lutealDays) noexcept
+constexpr Days dueOffset(std::int32_t cycleDays, std::int32_t lutealDays) noexcept
 {
     return Days{kGestationDays + (std::int64_t{cycleDays} - kReferenceCycle) -
                 (std::int64_t{lutealDays} - kReferenceLuteal)};
@@ -35,7 +35,7 @@ std::int64_t FoetalAgeDays(Date conception, Date today) noexcept
 }
 
 // The spacing is deliberate: "1 week" but "2  weeks", "1  day", " , 1 day", " ,  2 days".
-std::string FoetalAgeText(std::int64_t age)
+std::string foetalAgeText(std::int64_t age)
 {
     std::string text(kClearFoetal);
     if (age < 7) {
@@ -65,29 +65,29 @@ std::string FoetalAgeText(std::int64_t age)
 
 } // namespace
 
-Date DueDateFor(Date firstDay, std::int32_t cycleDays, std::int32_t lutealDays) noexcept
+Date dueDateFor(Date firstDay, std::int32_t cycleDays, std::int32_t lutealDays) noexcept
 {
-    return firstDay + DueOffset(cycleDays, lutealDays);
+    return firstDay + dueOffset(cycleDays, lutealDays);
 }
 
-Date FirstDayFor(Date dueDate, std::int32_t cycleDays, std::int32_t lutealDays) noexcept
+Date firstDayFor(Date dueDate, std::int32_t cycleDays, std::int32_t lutealDays) noexcept
 {
-    return dueDate - DueOffset(cycleDays, lutealDays);
+    return dueDate - dueOffset(cycleDays, lutealDays);
 }
 
 AgeResult CalcAge(const AgeInputs& in)
 {
     AgeResult r;
-    r.dueDate = DueDateFor(in.firstDay, in.cycleDays, in.lutealDays);
+    r.dueDate = dueDateFor(in.firstDay, in.cycleDays, in.lutealDays);
 
-    r.dueDateText = std::string(kClearDueDate) + DatePhrase(r.dueDate);
-    r.seasonText = SeasonName(static_cast<std::uint16_t>(calendar::DecodeDate(r.dueDate).month));
-    r.due1Text = "(Between the " + DatePhrase(r.dueDate - kDueWindowHalf);
-    r.due2Text = "and the " + DatePhrase(r.dueDate + kDueWindowHalf) + ")";
+    r.dueDateText = std::string(kClearDueDate) + datePhrase(r.dueDate);
+    r.seasonText = SeasonName(static_cast<std::uint16_t>(calendar::decodeDate(r.dueDate).month));
+    r.due1Text = "(Between the " + datePhrase(r.dueDate - kDueWindowHalf);
+    r.due2Text = "and the " + datePhrase(r.dueDate + kDueWindowHalf) + ")";
 
     const Date conception = in.firstDay + kConceptionAfterFirstDay;
-    r.conceptionText = std::string(kClearConception) + DatePhrase(conception);
-    r.foetalText = FoetalAgeText(FoetalAgeDays(conception, in.today));
+    r.conceptionText = std::string(kClearConception) + datePhrase(conception);
+    r.foetalText = foetalAgeText(FoetalAgeDays(conception, in.today));
 
     if (in.signsWanted) {
         // The signs belong to the first day, not to the due date.

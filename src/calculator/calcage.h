@@ -16,10 +16,10 @@ using calendar::Date;
 
 // The dates the window's pickers hold; a due date or first day outside them is refused with
 // "Failed to set calendar date or time".
-inline constexpr Date kPickerMin = calendar::EncodeDate(1601, 1, 1);
-inline constexpr Date kPickerMax = calendar::EncodeDate(9999, 12, 31);
+inline constexpr Date kPickerMin = calendar::encodeDate(1601, 1, 1);
+inline constexpr Date kPickerMax = calendar::encodeDate(9999, 12, 31);
 
-constexpr bool InPickerRange(Date date) noexcept
+constexpr bool inPickerRange(Date date) noexcept
 {
     return kPickerMin <= date && date <= kPickerMax;
 }
@@ -57,7 +57,7 @@ struct AgeResult
     std::optional<std::string> signLine; // PnlZodiac caption; empty optional when not wanted
 
     // False when DateTimePickerRD must refuse dueDate: the window then stops after dueDateText.
-    bool dueDateInPickerRange() const noexcept { return InPickerRange(dueDate); }
+    bool dueDateInPickerRange() const noexcept { return inPickerRange(dueDate); }
 };
 
 // The calculation. Never fails: every date a signed 32-bit parameter can reach is phrased.
@@ -66,9 +66,9 @@ struct AgeResult
 AgeResult CalcAge(const AgeInputs& inputs);
 
 // D = F + 280 + (cycle - 28) - (luteal - 14), in 64 bits.
-Date DueDateFor(Date firstDay, std::int32_t cycleDays, std::int32_t lutealDays) noexcept;
+Date dueDateFor(Date firstDay, std::int32_t cycleDays, std::int32_t lutealDays) noexcept;
 
-// The first-day rule: DueDateFor solved for F.
-Date FirstDayFor(Date dueDate, std::int32_t cycleDays, std::int32_t lutealDays) noexcept;
+// The first-day rule: dueDateFor solved for F.
+Date firstDayFor(Date dueDate, std::int32_t cycleDays, std::int32_t lutealDays) noexcept;
 
 } // namespace calculator

@@ -50,9 +50,9 @@ std::string_view SeasonName(std::uint16_t month) noexcept
     return kSeasons[month - 1u];
 }
 
-std::string DatePhrase(calendar::Date date)
+std::string datePhrase(calendar::Date date)
 {
-    const calendar::CivilDate civil = calendar::DecodeDate(date);
+    const calendar::CivilDate civil = calendar::decodeDate(date);
     std::string phrase = std::to_string(civil.day);
     phrase += DaySuffix(static_cast<std::uint16_t>(civil.day));
     phrase += "  ";

@@ -20,6 +20,6 @@ std::string_view DaySuffix(std::uint16_t day) noexcept;
 std::string_view SeasonName(std::uint16_t month) noexcept;
 
 // Day, suffix, two spaces, month name, two spaces, year (negative years keep their sign).
-std::string DatePhrase(calendar::Date date);
+std::string datePhrase(calendar::Date date);
 
 } // namespace calculator

@@ -28,7 +28,7 @@ struct CivilDate
 };
 
 // Days since 1970-01-01 to year/month/day (after H. Hinnant's civil_from_days).
-constexpr CivilDate DecodeDate(Date date) noexcept
+constexpr CivilDate decodeDate(Date date) noexcept
 {
     const std::int64_t z = date.time_since_epoch().count() + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -44,7 +44,7 @@ constexpr CivilDate DecodeDate(Date date) noexcept
 
 // Year/month/day to days since 1970-01-01 (after H. Hinnant's days_from_civil).
 // month must be in [1, 12] and day in [1, 31]; the day is not checked against the month.
-constexpr Date EncodeDate(std::int64_t year, unsigned month, unsigned day) noexcept
+constexpr Date encodeDate(std::int64_t year, unsigned month, unsigned day) noexcept
 {
     const std::int64_t y = year - (month <= 2 ? 1 : 0);
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -55,13 +55,13 @@ constexpr Date EncodeDate(std::int64_t year, unsigned month, unsigned day) noexc
     return Date{Days{era * 146097 + static_cast<std::int64_t>(doe) - 719468}};
 }
 
-constexpr Date EncodeDate(const CivilDate& civil) noexcept
+constexpr Date encodeDate(const CivilDate& civil) noexcept
 {
-    return EncodeDate(civil.year, civil.month, civil.day);
+    return encodeDate(civil.year, civil.month, civil.day);
 }
 
-static_assert(EncodeDate(2015, 8, 9) == Date{Days{16656}}, "anchor: 9 August 2015");
-static_assert(DecodeDate(Date{Days{16656}}) == CivilDate{2015, 8, 9}, "anchor: 9 August 2015");
-static_assert(DecodeDate(Date{Days{0}}) == CivilDate{1970, 1, 1}, "anchor: the epoch");
+static_assert(encodeDate(2015, 8, 9) == Date{Days{16656}}, "anchor: 9 August 2015");
+static_assert(decodeDate(Date{Days{16656}}) == CivilDate{2015, 8, 9}, "anchor: 9 August 2015");
+static_assert(decodeDate(Date{Days{0}}) == CivilDate{1970, 1, 1}, "anchor: the epoch");
 
 } // namespace calendar

@@ -31,7 +31,7 @@ constexpr std::array<ZodiacSign, 12> kZodiac = {{
     {"Capricorn", 12, 23, 1, 20},
 }};
 
-constexpr bool Holds(const ZodiacSign& sign, unsigned month, unsigned day)
+constexpr bool holds(const ZodiacSign& sign, unsigned month, unsigned day)
 {
     return (month == sign.firstMonth && day >= sign.firstDay) ||
            (month == sign.lastMonth && day <= sign.lastDay);
@@ -41,20 +41,20 @@ constexpr std::array<unsigned, 12> kDaysInLeapYear = {31, 29, 31, 30, 31, 30,
                                                       31, 31, 30, 31, 30, 31};
 
 // Every day of a leap year must fall into exactly one sign, or a date could go unsigned.
-constexpr bool ZodiacCoversEveryDayOnce()
+constexpr bool zodiacCoversEveryDayOnce()
 {
     for (unsigned month = 1; month <= 12; ++month) {
         for (unsigned day = 1; day <= kDaysInLeapYear[month - 1]; ++day) {
             int hits = 0;
             for (const ZodiacSign& sign : kZodiac)
-                hits += Holds(sign, month, day) ? 1 : 0;
+                hits += holds(sign, month, day) ? 1 : 0;
             if (hits != 1)
                 return false;
         }
     }
     return true;
 }
-static_assert(ZodiacCoversEveryDayOnce(), "the zodiac ranges must neither overlap nor leave gaps");
+static_assert(zodiacCoversEveryDayOnce(), "the zodiac ranges must neither overlap nor leave gaps");
 
 // Polarity and element by the last digit of the year, animal by the year mod 12.
 constexpr std::array<std::string_view, 10> kStems = {
@@ -124,7 +124,7 @@ constexpr std::array<std::uint8_t, kLastChineseYear - kFirstChineseYear + 1> kNe
 // clang-format on
 
 // A missing entry would be zero-filled; every new year lies between 21 January and 20 February.
-constexpr bool NewYearsInRange()
+constexpr bool newYearsInRange()
 {
     for (const std::uint8_t dayOfYear : kNewYear) {
         if (dayOfYear < Jan(21) || dayOfYear > Feb(20))
@@ -132,9 +132,9 @@ constexpr bool NewYearsInRange()
     }
     return true;
 }
-static_assert(NewYearsInRange(), "a new-year date is missing or out of range");
+static_assert(newYearsInRange(), "a new-year date is missing or out of range");
 
-std::optional<std::size_t> TableIndex(std::int64_t year) noexcept
+std::optional<std::size_t> tableIndex(std::int64_t year) noexcept
 {
     if (year < kFirstChineseYear || year > kLastChineseYear)
         return std::nullopt;
@@ -143,16 +143,16 @@ std::optional<std::size_t> TableIndex(std::int64_t year) noexcept
 
 } // namespace
 
-std::string_view ChineseYearName(std::int64_t year) noexcept
+std::string_view chineseYearName(std::int64_t year) noexcept
 {
     const std::int64_t index = ((year % 60) + 60) % 60; // [0, 59], also for negative years
     const CycleName& name = kCycleNames[static_cast<std::size_t>(index)];
     return {name.text.data(), name.size};
 }
 
-std::optional<MonthDay> ChineseNewYear(std::int64_t year) noexcept
+std::optional<MonthDay> chineseNewYear(std::int64_t year) noexcept
 {
-    const std::optional<std::size_t> index = TableIndex(year);
+    const std::optional<std::size_t> index = tableIndex(year);
     if (!index)
         return std::nullopt;
     const unsigned dayOfYear = kNewYear[*index];
@@ -163,21 +163,21 @@ std::optional<MonthDay> ChineseNewYear(std::int64_t year) noexcept
 
 Signs CalcSigns(calendar::Date date) noexcept
 {
-    const calendar::CivilDate civil = calendar::DecodeDate(date);
+    const calendar::CivilDate civil = calendar::decodeDate(date);
 
     Signs result;
     for (const ZodiacSign& sign : kZodiac) {
-        if (Holds(sign, civil.month, civil.day)) {
+        if (holds(sign, civil.month, civil.day)) {
             result.zodiac = sign.name;
             break;
         }
     }
 
-    if (const std::optional<std::size_t> index = TableIndex(civil.year)) {
+    if (const std::optional<std::size_t> index = tableIndex(civil.year)) {
         // New years fall in January or February, so any later month is past it.
         const unsigned dayOfYear = civil.month <= 2 ? (civil.month - 1) * 31 + civil.day : 99;
         const bool beforeNewYear = dayOfYear < kNewYear[*index];
-        result.chineseYear = ChineseYearName(beforeNewYear ? civil.year - 1 : civil.year);
+        result.chineseYear = chineseYearName(beforeNewYear ? civil.year - 1 : civil.year);
     }
     return result;
 }

@@ -33,9 +33,9 @@ Signs CalcSigns(calendar::Date date) noexcept;
 
 // Name of the Chinese year that begins in Gregorian year `year`, e.g. 1984 "Yang Wood Rat".
 // Defined for every year: the names repeat every 60 years.
-std::string_view ChineseYearName(std::int64_t year) noexcept;
+std::string_view chineseYearName(std::int64_t year) noexcept;
 
 // The Chinese new-year date within `year`; empty outside kFirstChineseYear..kLastChineseYear.
-std::optional<MonthDay> ChineseNewYear(std::int64_t year) noexcept;
+std::optional<MonthDay> chineseNewYear(std::int64_t year) noexcept;
 
 } // namespace signs

@@ -35,11 +35,11 @@ QString fromCore(std::string_view text)
 }
 
 // The program's own setting of a picker's date, which the picker refuses outside its range.
-void setPickerDate(gui::DatePicker* picker, calendar::Date date)
+void setPickerDate(window::DatePicker* picker, calendar::Date date)
 {
-    if (!calculator::InPickerRange(date))
-        throw gui::Error(QString::fromLatin1(kFailedToSetDate));
-    picker->setDateQuietly(gui::toQDate(date));
+    if (!calculator::inPickerRange(date))
+        throw window::Error(QString::fromLatin1(kFailedToSetDate));
+    picker->setDateQuietly(window::toQDate(date));
 }
 
 } // namespace
@@ -102,7 +102,7 @@ void TForm1::showError(const QString& message)
 {
     // The default application title: the executable's name without its extension.
     const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    const QString text = gui::ErrorBoxText(message);
+    const QString text = window::errorBoxText(message);
     if (m_options.errorBox) {
         m_options.errorBox(title, text);
         return;
@@ -119,10 +119,10 @@ void TForm1::setImage(int index)
 
 QAction* TForm1::findThemeItem(const QString& name) const
 {
-    const QString wanted = gui::StripHotkey(name);
+    const QString wanted = window::StripHotkey(name);
     const QList<QAction*> items = Theme1->actions();
     for (QAction* item : items) {
-        if (gui::StripHotkey(item->text()).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (window::StripHotkey(item->text()).compare(wanted, Qt::CaseInsensitive) == 0)
             return item;
     }
     return nullptr;
@@ -145,7 +145,7 @@ void TForm1::FormCreate(QObject*)
 void TForm1::FormShow(QObject*)
 {
     LoadRegisteredStyles();
-    setPickerDate(DateTimePickerBD, gui::toDate(m_options.today()));
+    setPickerDate(DateTimePickerBD, window::toDate(m_options.today()));
     setImage(0);
     PnlZodiac->setVisible(ViewZodiac->isChecked());
     AlwaysOnTopCheck();
@@ -166,15 +166,16 @@ void TForm1::Timer1Timer(QObject*)
     const QString dateText = locale.toString(m_options.today(), QLocale::ShortFormat);
     // The long format is the one with seconds; Qt's also names the time zone, which the line
     // leaves out.
-    const QString timeText = locale.toString(m_options.now().time(), gui::ClockTimeFormat(locale));
+    const QString timeText =
+        locale.toString(m_options.now().time(), window::clockTimeFormat(locale));
     DateTime->setText(QStringLiteral("Date: ") + dateText + QStringLiteral("          Time: ") +
                       timeText);
 }
 
 void TForm1::From(QObject*)
 {
-    CycleDays = gui::StrToInt(CycleLength->text());
-    LutealDays = gui::StrToInt(LutealPhase->text());
+    CycleDays = window::StrToInt(CycleLength->text());
+    LutealDays = window::StrToInt(LutealPhase->text());
     Clear();
     CalcAge();
     Image1Click(Calculate);
@@ -182,10 +183,11 @@ void TForm1::From(QObject*)
 
 void TForm1::Backward(QObject*)
 {
-    CycleDays = gui::StrToInt(CycleLength->text());
-    LutealDays = gui::StrToInt(LutealPhase->text());
-    setPickerDate(DateTimePickerBD, calculator::FirstDayFor(gui::toDate(DateTimePickerRD->date()),
-                                                            CycleDays, LutealDays));
+    CycleDays = window::StrToInt(CycleLength->text());
+    LutealDays = window::StrToInt(LutealPhase->text());
+    setPickerDate(
+        DateTimePickerBD,
+        calculator::firstDayFor(window::toDate(DateTimePickerRD->date()), CycleDays, LutealDays));
     Clear();
     CalcAge();
     // The forward button here too: a Go always leaves the panel open.
@@ -201,7 +203,7 @@ void TForm1::ClearEd(QObject*)
 void TForm1::Image1Click(QObject* sender)
 {
     // Any Go button closes the panel first, so that the toggle below always opens it.
-    if (qobject_cast<gui::BitBtn*>(sender))
+    if (qobject_cast<window::BitBtn*>(sender))
         InfoShown = false;
     if (InfoShown) {
         PnlInfo->hide();
@@ -216,7 +218,7 @@ void TForm1::Image1Click(QObject* sender)
 
 void TForm1::Reset1Click(QObject*)
 {
-    setPickerDate(DateTimePickerBD, gui::toDate(m_options.today()));
+    setPickerDate(DateTimePickerBD, window::toDate(m_options.today()));
     CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
     LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
     BtnBack->setEnabled(false);
@@ -239,7 +241,7 @@ void TForm1::AlwaysOnTopClick(QObject*)
 
 void TForm1::AlwaysOnTopCheck()
 {
-    gui::platform::setKeepAbove(this, AlwaysOnTop->isChecked());
+    window::platform::setKeepAbove(this, AlwaysOnTop->isChecked());
 }
 
 void TForm1::ViewZodiacClick(QObject*)
@@ -273,7 +275,7 @@ void TForm1::ThemeChange(QObject* sender)
     auto* item = qobject_cast<QAction*>(sender);
     if (!item)
         return;
-    const QString name = gui::StripHotkey(item->text());
+    const QString name = window::StripHotkey(item->text());
     appearance::StyleManager::SetStyle(name);
     ThemeName = name;
     JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
@@ -297,16 +299,16 @@ void TForm1::Clear(QObject*)
 void TForm1::CalcAge()
 {
     calculator::AgeInputs inputs;
-    inputs.firstDay = gui::toDate(DateTimePickerBD->date());
+    inputs.firstDay = window::toDate(DateTimePickerBD->date());
     inputs.cycleDays = CycleDays;
     inputs.lutealDays = LutealDays;
-    inputs.today = gui::toDate(m_options.today());
+    inputs.today = window::toDate(m_options.today());
     inputs.signsWanted = !PnlZodiac->isHidden(); // the strip's own setting
     const calculator::AgeResult result = calculator::CalcAge(inputs);
 
     setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
     if (!result.dueDateInPickerRange())
-        throw gui::Error(QString::fromLatin1(kFailedToSetDate));
+        throw window::Error(QString::fromLatin1(kFailedToSetDate));
     setPickerDate(DateTimePickerRD, result.dueDate);
     setCaption(LblSeason, QString::fromStdString(result.seasonText));
     setCaption(LblDue1, QString::fromStdString(result.due1Text));

@@ -6,16 +6,16 @@
 //                             name, owns them for the whole run, and holds the handlers. Handlers
 //                             only read controls, call the core and write its texts back.
 //   calculator::CalcAge       (calculator/calcage.h) turns the first day, CycleDays, LutealDays
-//                             and today into every result text, in display order; FirstDayFor
+//                             and today into every result text, in display order; firstDayFor
 //                             is the backward rule.
-//   gui::BitBtn, UpDown, DatePicker, ImageBox, ResultLabel, ImageList (window/controls.h)
+//   window::BitBtn, UpDown, DatePicker, ImageBox, ResultLabel, ImageList (window/controls.h)
 //                             stand-ins for the design's glyph buttons, spin buttons, date
 //                             pickers, toggle image, result labels and image list; the last
 //                             two kinds of control carry what screen readers say for them.
 //   appearance::FormStorage   the settings file: read while the window is built, restore() at
 //                             the first show, save() on close, written when the window dies.
 //   appearance::StyleManager  the looks behind the Theme submenu.
-//   gui::platform             keep-above without recreating the native window.
+//   window::platform          keep-above without recreating the native window.
 //
 // Data flow: Go -> From/Backward (edit texts -> CycleDays/LutealDays by StrToInt) -> Clear ->
 // CalcAge (pickers, parameters, today -> AgeResult -> captions and DateTimePickerRD, applied in
@@ -50,13 +50,13 @@ namespace appearance {
 class FormStorage;
 }
 
-namespace gui {
+namespace window {
 class BitBtn;
 class DatePicker;
 class ImageBox;
 class ImageList;
 class UpDown;
-} // namespace gui
+} // namespace window
 
 // What the window takes from its surroundings; tests replace any of it.
 struct FormOptions
@@ -88,19 +88,19 @@ public:
     QFrame* Bevel2 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label3 = nullptr;
-    gui::DatePicker* DateTimePickerBD = nullptr;
-    gui::BitBtn* Calculate = nullptr;
+    window::DatePicker* DateTimePickerBD = nullptr;
+    window::BitBtn* Calculate = nullptr;
     QLabel* DateTime = nullptr;
     QLabel* PnlZodiac = nullptr;
     QAction* ViewZodiac = nullptr;
     QLabel* LblDueDate = nullptr;
-    gui::UpDown* UpDown1 = nullptr;
-    gui::UpDown* UpDown2 = nullptr;
+    window::UpDown* UpDown1 = nullptr;
+    window::UpDown* UpDown2 = nullptr;
     QLineEdit* CycleLength = nullptr;
     QLineEdit* LutealPhase = nullptr;
     QAction* Reset1 = nullptr;
-    gui::DatePicker* DateTimePickerRD = nullptr;
-    gui::BitBtn* BtnBack = nullptr;
+    window::DatePicker* DateTimePickerRD = nullptr;
+    window::BitBtn* BtnBack = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label4 = nullptr;
@@ -110,8 +110,8 @@ public:
     QLabel* LblDue1 = nullptr;
     QLabel* LblDue2 = nullptr;
     QLabel* LblSeason = nullptr;
-    gui::ImageBox* Image1 = nullptr;
-    gui::ImageList* ImageList1 = nullptr;
+    window::ImageBox* Image1 = nullptr;
+    window::ImageList* ImageList1 = nullptr;
     QLabel* pnlBottom = nullptr;
     QAction* N2 = nullptr;
     std::unique_ptr<appearance::FormStorage> JvFormStorage1;

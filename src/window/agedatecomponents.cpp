@@ -82,7 +82,7 @@ Control* newControl(QWidget* parent, const char* name, Args&&... args)
 {
     auto* control = new Control(std::forward<Args>(args)..., parent);
     control->setObjectName(QString::fromLatin1(name));
-    control->setFont(gui::windowFont());
+    control->setFont(window::windowFont());
     return control;
 }
 
@@ -130,13 +130,13 @@ QFrame* newBevel(QWidget* parent, const char* name, QRect geometry)
 }
 
 // A date picker limited to the pickers' range, holding today's date as it starts.
-gui::DatePicker* newPicker(QWidget* parent, const char* name, QRect geometry, QDate today,
-                           const QString& tip)
+window::DatePicker* newPicker(QWidget* parent, const char* name, QRect geometry, QDate today,
+                              const QString& tip)
 {
-    auto* picker = newControl<gui::DatePicker>(parent, name);
+    auto* picker = newControl<window::DatePicker>(parent, name);
     picker->setGeometry(geometry);
-    picker->setDateRange(gui::toQDate(calculator::kPickerMin),
-                         gui::toQDate(calculator::kPickerMax));
+    picker->setDateRange(window::toQDate(calculator::kPickerMin),
+                         window::toQDate(calculator::kPickerMax));
     picker->setDateQuietly(today);
     picker->setToolTip(tip);
     return picker;
@@ -163,7 +163,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(gui::windowFont());
+    setFont(window::windowFont());
     // Left to right whatever the application's language: the layout is fixed.
     setLayoutDirection(Qt::LeftToRight);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -172,7 +172,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         // A line edit lays out its empty text in the application's font before it takes the
         // one it is given. With the window's font standing in meanwhile, no face that nothing
         // shows is loaded before the first frame; menus, tips and boxes keep the system's.
-        const ApplicationFontOverride windowFontWhileBuilding(gui::windowFont());
+        const ApplicationFontOverride windowFontWhileBuilding(window::windowFont());
         createComponents();
         createMenus();
     }
@@ -181,7 +181,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     const QList<QWidget*> controls = findChildren<QWidget*>();
     for (QWidget* control : controls) {
         if (!control->isWindow() && !control->testAttribute(Qt::WA_SetFont))
-            control->setFont(gui::windowFont());
+            control->setFont(window::windowFont());
     }
     wireEvents();
     layoutStrips();
@@ -213,20 +213,20 @@ void TForm1::createComponents()
                       QPoint(8, 24));
     Label3->setToolTip(QStringLiteral("First day of bleeding"));
 
-    LblDueDate = newLabel<gui::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
-                                            QPoint(11, 144), QStringLiteral("Due date"));
+    LblDueDate = newLabel<window::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
+                                               QPoint(11, 144), QStringLiteral("Due date"));
     QFont dueDateFont = font();
     dueDateFont.setPixelSize(13);
     dueDateFont.setBold(true);
     LblDueDate->setFont(dueDateFont);
     LblDueDate->adjustSize();
 
-    ImageList1 = new gui::ImageList({gui::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
-                                     gui::svgIcon(QStringLiteral(":/images/arrow-up.svg"))},
-                                    QSize(16, 16), this);
+    ImageList1 = new window::ImageList({window::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
+                                        window::svgIcon(QStringLiteral(":/images/arrow-up.svg"))},
+                                       QSize(16, 16), this);
     ImageList1->setObjectName(QStringLiteral("ImageList1"));
 
-    Image1 = newControl<gui::ImageBox>(m_client, "Image1", ImageList1->imageSize());
+    Image1 = newControl<window::ImageBox>(m_client, "Image1", ImageList1->imageSize());
     Image1->setGeometry(8, 168, 25, 25);
     Image1->setToolTip(QStringLiteral("View Additional Information"));
 
@@ -250,15 +250,15 @@ void TForm1::createComponents()
     DateTimePickerBD = newPicker(m_client, "DateTimePickerBD", QRect(8, 40, 201, 21), today,
                                  QStringLiteral("Enter the Start Date"));
 
-    const QIcon goGlyph = gui::svgIcon(QStringLiteral(":/images/ignore.svg"),
-                                       QStringLiteral(":/images/ignore-disabled.svg"));
-    Calculate = newControl<gui::BitBtn>(m_client, "Calculate", goGlyph, QStringLiteral("&Go"));
+    const QIcon goGlyph = window::svgIcon(QStringLiteral(":/images/ignore.svg"),
+                                          QStringLiteral(":/images/ignore-disabled.svg"));
+    Calculate = newControl<window::BitBtn>(m_client, "Calculate", goGlyph, QStringLiteral("&Go"));
     Calculate->setGeometry(216, 80, 57, 49);
     Calculate->setDefault(true);
     Calculate->setToolTip(QStringLiteral("Calculate the Due Date"));
 
-    PnlZodiac = newStrip<gui::ResultLabel>(m_client, "PnlZodiac", QStringLiteral("StarSign:"), 291,
-                                           16, QFrame::Sunken, QStringLiteral("Signs"));
+    PnlZodiac = newStrip<window::ResultLabel>(m_client, "PnlZodiac", QStringLiteral("StarSign:"),
+                                              291, 16, QFrame::Sunken, QStringLiteral("Signs"));
     setTextColor(PnlZodiac, kOlive);
 
     CycleLength = newControl<QLineEdit>(m_client, "CycleLength",
@@ -268,17 +268,17 @@ void TForm1::createComponents()
                                         QString::number(calculator::kDefaultLutealDays));
     LutealPhase->setGeometry(162, 104, 25, 21);
 
-    UpDown1 = newControl<gui::UpDown>(m_client, "UpDown1", CycleLength, kCycleSpin.minimum,
-                                      kCycleSpin.maximum, calculator::kDefaultCycleDays);
+    UpDown1 = newControl<window::UpDown>(m_client, "UpDown1", CycleLength, kCycleSpin.minimum,
+                                         kCycleSpin.maximum, calculator::kDefaultCycleDays);
     UpDown1->setGeometry(187, 80, 16, 21);
-    UpDown2 = newControl<gui::UpDown>(m_client, "UpDown2", LutealPhase, kLutealSpin.minimum,
-                                      kLutealSpin.maximum, calculator::kDefaultLutealDays);
+    UpDown2 = newControl<window::UpDown>(m_client, "UpDown2", LutealPhase, kLutealSpin.minimum,
+                                         kLutealSpin.maximum, calculator::kDefaultLutealDays);
     UpDown2->setGeometry(187, 104, 16, 21);
 
     DateTimePickerRD = newPicker(m_client, "DateTimePickerRD", QRect(32, 165, 185, 21), today,
                                  QStringLiteral("Enter the Due Date"));
 
-    BtnBack = newControl<gui::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
+    BtnBack = newControl<window::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
     BtnBack->setGeometry(224, 162, 49, 25);
     // Both Go buttons show the access letter G, but Alt+G belongs to Calculate: with two
     // holders Qt would only move the focus between them.
@@ -291,22 +291,22 @@ void TForm1::createComponents()
     PnlInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PnlInfo->setLineWidth(1);
     PnlInfo->hide();
-    LblFoetal = newLabel<gui::ResultLabel>(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"),
-                                           QPoint(16, 72), QStringLiteral("Foetal age"));
-    LblConceptionDate =
-        newLabel<gui::ResultLabel>(PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"),
-                                   QPoint(16, 48), QStringLiteral("Conception date"));
-    auto* due1 = newLabel<gui::ResultLabel>(PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
-                                            QPoint(16, 8), QStringLiteral("Due window"));
+    LblFoetal = newLabel<window::ResultLabel>(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"),
+                                              QPoint(16, 72), QStringLiteral("Foetal age"));
+    LblConceptionDate = newLabel<window::ResultLabel>(
+        PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"), QPoint(16, 48),
+        QStringLiteral("Conception date"));
+    auto* due1 = newLabel<window::ResultLabel>(PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
+                                               QPoint(16, 8), QStringLiteral("Due window"));
     LblDue1 = due1;
     setTextColor(LblDue1, kGray);
-    auto* due2 = newLabel<gui::ResultLabel>(PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
-                                            QPoint(112, 24), QStringLiteral("Due window"));
+    auto* due2 = newLabel<window::ResultLabel>(PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
+                                               QPoint(112, 24), QStringLiteral("Due window"));
     LblDue2 = due2;
     setTextColor(LblDue2, kGray);
     due1->setContinuation(due2); // one sentence over two lines
-    LblSeason = newLabel<gui::ResultLabel>(PnlInfo, "LblSeason", QStringLiteral("LblSeason"),
-                                           QPoint(224, 80), QStringLiteral("Season"));
+    LblSeason = newLabel<window::ResultLabel>(PnlInfo, "LblSeason", QStringLiteral("LblSeason"),
+                                              QPoint(224, 80), QStringLiteral("Season"));
     // Screen readers walk the panel top to bottom; the labels do not overlap, so their
     // stacking does not show.
     for (QLabel* label : {LblDue1, LblDue2, LblConceptionDate, LblFoetal, LblSeason})
@@ -423,7 +423,7 @@ void TForm1::describeControls()
     describe(UpDown2->downButton(), "One day shorter", nullptr);
     describe(MainMenu1, "Menu bar", nullptr);
     for (QMenu* menu : {StopWatch1, Options1, Theme1})
-        menu->setAccessibleName(gui::StripHotkey(menu->title()));
+        menu->setAccessibleName(window::StripHotkey(menu->title()));
 
     // The labels beside the inputs name them to assistive tools too.
     Label3->setBuddy(DateTimePickerBD);
@@ -440,11 +440,11 @@ void TForm1::wireEvents()
     connect(BtnBack, &QPushButton::clicked, this, on([this] { Backward(BtnBack); }));
     // Only the user's changes arrive: the program sets the date quietly, and an Enter on an
     // unchanged date is no change.
-    connect(DateTimePickerRD, &gui::DatePicker::changed, this,
+    connect(DateTimePickerRD, &window::DatePicker::changed, this,
             on([this] { ClearEd(DateTimePickerRD); }));
-    connect(DateTimePickerBD, &gui::DatePicker::closeUp, this,
+    connect(DateTimePickerBD, &window::DatePicker::closeUp, this,
             on([this] { Clear(DateTimePickerBD); }));
-    connect(Image1, &gui::ImageBox::clicked, this, on([this] { Image1Click(Image1); }));
+    connect(Image1, &window::ImageBox::clicked, this, on([this] { Image1Click(Image1); }));
     // The image takes no focus; this key reaches it from every control.
     Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Reset1, &QAction::triggered, this, on([this] { Reset1Click(Reset1); }));

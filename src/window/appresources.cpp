@@ -13,7 +13,7 @@
 #include <chrono>
 #include <memory>
 
-namespace gui {
+namespace window {
 
 namespace {
 
@@ -102,9 +102,8 @@ QString registerFonts()
 {
     static const QString family = [] {
         QString registered;
-        for (const char* face :
-             {":/fonts/OvalithSans-Regular.ttf", ":/fonts/OvalithSans-Bold.ttf",
-              ":/fonts/OvalithSans-BoldItalic.ttf"}) {
+        for (const char* face : {":/fonts/OvalithSans-Regular.ttf", ":/fonts/OvalithSans-Bold.ttf",
+                                 ":/fonts/OvalithSans-BoldItalic.ttf"}) {
             const int id = addFontResource(QString::fromLatin1(face));
             if (id >= 0 && registered.isEmpty())
                 registered = QFontDatabase::applicationFontFamilies(id).value(0);
@@ -180,4 +179,4 @@ void setApplicationIconAfterFirstFrame()
     new IconAfterFirstFrame;
 }
 
-} // namespace gui
+} // namespace window

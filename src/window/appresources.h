@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QString>
 
-namespace gui {
+namespace window {
 
 // Registers the embedded "Ovalith Sans" faces (Liberation Sans cut to European Latin) once;
 // later calls only return the family.
@@ -28,4 +28,4 @@ QIcon applicationIcon();
 // all of the icon's sizes together, and drawing them need not hold up the first frame.
 void setApplicationIconAfterFirstFrame();
 
-} // namespace gui
+} // namespace window

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace gui {
+namespace window {
 
 namespace {
 
@@ -352,4 +352,4 @@ void setCaption(QLabel* label, const QString& text)
     label->adjustSize();
 }
 
-} // namespace gui
+} // namespace window

@@ -17,7 +17,7 @@ class QLineEdit;
 class QShortcut;
 class QToolButton;
 
-namespace gui {
+namespace window {
 
 // A push button with a glyph left of its caption; the glyph has its own disabled look.
 // Image1Click tells the Go buttons from other senders by this class.
@@ -171,4 +171,4 @@ private:
 // Sets a label's text; the label keeps its top-left corner and sizes itself to the text.
 void setCaption(QLabel* label, const QString& text);
 
-} // namespace gui
+} // namespace window

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-namespace gui {
+namespace window {
 
 namespace {
 
@@ -15,7 +15,7 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// The pieces of a date-time format that WithoutTimeZone tells apart. Blanks and zone fields come
+// The pieces of a date-time format that withoutTimeZone tells apart. Blanks and zone fields come
 // as whole runs; a quoted text is one Other piece with its quotes.
 enum class Piece
 {
@@ -174,14 +174,14 @@ QString StripHotkey(const QString& caption)
     return stripped;
 }
 
-QString ErrorBoxText(const QString& message)
+QString errorBoxText(const QString& message)
 {
     if (message.isEmpty() || message.back() <= u'.')
         return message;
     return message + u'.';
 }
 
-QString WithoutTimeZone(const QString& timeFormat)
+QString withoutTimeZone(const QString& timeFormat)
 {
     std::vector<Token> tokens = tokenize(timeFormat);
     for (std::size_t i = 0; i < tokens.size();) {
@@ -218,9 +218,9 @@ QString WithoutTimeZone(const QString& timeFormat)
     return format;
 }
 
-QString ClockTimeFormat(const QLocale& locale)
+QString clockTimeFormat(const QLocale& locale)
 {
-    const QString format = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    const QString format = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     return hasField(format, u's') ? format : QStringLiteral("HH:mm:ss");
 }
 
@@ -234,4 +234,4 @@ calendar::Date toDate(QDate date)
     return calendar::Date{calendar::Days{date.toJulianDay() - kJulianDayOfEpoch}};
 }
 
-} // namespace gui
+} // namespace window

@@ -13,7 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace gui {
+namespace window {
 
 // An error a handler raises for the user to read; what() is UTF-8.
 class Error : public std::runtime_error
@@ -34,19 +34,19 @@ QString StripHotkey(const QString& caption);
 
 // The text of the error box: a full stop is added unless the text is empty or already ends in
 // "." or in a character that sorts below it.
-QString ErrorBoxText(const QString& message);
+QString errorBoxText(const QString& message);
 
 // A time format without its time-zone fields ('t' outside quotes), each taken away with the
 // blanks before it (after it, at the start), and so are brackets the removal leaves empty:
 // "H:mm:ss (t)" gives "H:mm:ss", "t HH:mm:ss" gives "HH:mm:ss". Quoted text is kept as it is.
-QString WithoutTimeZone(const QString& timeFormat);
+QString withoutTimeZone(const QString& timeFormat);
 
 // The clock's time format: the locale's long time format (the one with seconds) without its
 // time zone; "HH:mm:ss" when that leaves no seconds.
-QString ClockTimeFormat(const QLocale& locale);
+QString clockTimeFormat(const QLocale& locale);
 
 // Days since 1970-01-01 and Qt's Julian days name the same calendar days.
 QDate toQDate(calendar::Date date);
 calendar::Date toDate(QDate date);
 
-} // namespace gui
+} // namespace window

@@ -7,7 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-namespace gui::platform {
+namespace window::platform {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::future<void> preloadFontConfiguration()
 #endif
 }
 
-} // namespace gui::platform
+} // namespace window::platform

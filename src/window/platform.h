@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace gui::platform {
+namespace window::platform {
 
 // Puts a top-level window into or out of the keep-above band. Once the native window exists,
 // the change goes through its handle, so the window is neither recreated, moved, resized nor
@@ -20,4 +20,4 @@ bool keepAbove(const QWidget* window);
 // for the result before the first font is used: the two would read it twice.
 std::future<void> preloadFontConfiguration();
 
-} // namespace gui::platform
+} // namespace window::platform

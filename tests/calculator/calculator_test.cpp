@@ -14,19 +14,19 @@ namespace {
 using calculator::AgeInputs;
 using calculator::AgeResult;
 using calculator::CalcAge;
-using calculator::DueDateFor;
-using calculator::FirstDayFor;
+using calculator::dueDateFor;
+using calculator::firstDayFor;
 using calendar::Date;
 using calendar::Days;
-using calendar::EncodeDate;
+using calendar::encodeDate;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-const Date kMarch1 = EncodeDate(2013, 3, 1);
-const Date kMay1 = EncodeDate(2013, 5, 1);
+const Date kMarch1 = encodeDate(2013, 3, 1);
+const Date kMay1 = encodeDate(2013, 5, 1);
 
-AgeInputs Inputs(Date firstDay, std::int32_t cycle, std::int32_t luteal, Date today,
+AgeInputs inputs(Date firstDay, std::int32_t cycle, std::int32_t luteal, Date today,
                  bool signsWanted = true)
 {
     return AgeInputs{firstDay, cycle, luteal, today, signsWanted};
@@ -34,9 +34,9 @@ AgeInputs Inputs(Date firstDay, std::int32_t cycle, std::int32_t luteal, Date to
 
 TEST(CalcAge, WorkedExample)
 {
-    const AgeResult r = CalcAge(Inputs(kMarch1, 28, 14, kMay1));
+    const AgeResult r = CalcAge(inputs(kMarch1, 28, 14, kMay1));
     EXPECT_EQ(r.dueDateText, "Due Date:  6th  December  2013");
-    EXPECT_EQ(r.dueDate, EncodeDate(2013, 12, 6));
+    EXPECT_EQ(r.dueDate, encodeDate(2013, 12, 6));
     EXPECT_TRUE(r.dueDateInPickerRange());
     EXPECT_EQ(r.seasonText, "Summer");
     EXPECT_EQ(r.due1Text, "(Between the 22nd  November  2013");
@@ -48,7 +48,7 @@ TEST(CalcAge, WorkedExample)
 
 TEST(CalcAge, WorkedExampleWithLongerCycleAndShorterLutealPhase)
 {
-    const AgeResult r = CalcAge(Inputs(kMarch1, 35, 12, kMay1));
+    const AgeResult r = CalcAge(inputs(kMarch1, 35, 12, kMay1));
     EXPECT_EQ(r.dueDate, kMarch1 + Days{289});
     EXPECT_EQ(r.dueDateText, "Due Date:  15th  December  2013");
     EXPECT_EQ(r.due1Text, "(Between the 1st  December  2013");
@@ -59,18 +59,18 @@ TEST(CalcAge, WorkedExampleWithLongerCycleAndShorterLutealPhase)
 
 TEST(CalcAge, FirstDayTodayAsAtWindowStart)
 {
-    const Date today = EncodeDate(2024, 5, 17);
-    const AgeResult r = CalcAge(Inputs(today, 28, 14, today));
+    const Date today = encodeDate(2024, 5, 17);
+    const AgeResult r = CalcAge(inputs(today, 28, 14, today));
     EXPECT_EQ(r.dueDate, today + Days{280});
-    EXPECT_EQ(r.due1Text, "(Between the " + calculator::DatePhrase(today + Days{266}));
-    EXPECT_EQ(r.due2Text, "and the " + calculator::DatePhrase(today + Days{294}) + ")");
+    EXPECT_EQ(r.due1Text, "(Between the " + calculator::datePhrase(today + Days{266}));
+    EXPECT_EQ(r.due2Text, "and the " + calculator::datePhrase(today + Days{294}) + ")");
     EXPECT_EQ(r.conceptionText, "Conception Date:  31st  May  2024");
     EXPECT_EQ(r.foetalText, "Foetal Age:  0 ");
 }
 
 TEST(CalcAge, WindowAcrossTheTurnOfTheYear)
 {
-    const AgeResult r = CalcAge(Inputs(EncodeDate(2013, 3, 29), 28, 14, kMay1));
+    const AgeResult r = CalcAge(inputs(encodeDate(2013, 3, 29), 28, 14, kMay1));
     EXPECT_EQ(r.dueDateText, "Due Date:  3rd  January  2014");
     EXPECT_EQ(r.due1Text, "(Between the 20th  December  2013");
     EXPECT_EQ(r.due2Text, "and the 17th  January  2014)");
@@ -78,15 +78,15 @@ TEST(CalcAge, WindowAcrossTheTurnOfTheYear)
 
 TEST(CalcAge, SeasonFollowsTheDueDateMonthAlone)
 {
-    const AgeResult r = CalcAge(Inputs(EncodeDate(2012, 5, 20), 28, 14, kMay1));
-    EXPECT_EQ(r.dueDate, EncodeDate(2013, 2, 24));
+    const AgeResult r = CalcAge(inputs(encodeDate(2012, 5, 20), 28, 14, kMay1));
+    EXPECT_EQ(r.dueDate, encodeDate(2013, 2, 24));
     EXPECT_EQ(r.due2Text, "and the 10th  March  2013)");
     EXPECT_EQ(r.seasonText, "Summer");
 }
 
 TEST(CalcAge, TypedCycleOutsideTheSpinRangeIsUsed)
 {
-    const AgeResult r = CalcAge(Inputs(kMarch1, 100, 14, kMay1));
+    const AgeResult r = CalcAge(inputs(kMarch1, 100, 14, kMay1));
     EXPECT_EQ(r.dueDate, kMarch1 + Days{352});
     EXPECT_EQ(r.dueDateText, "Due Date:  16th  February  2014");
 }
@@ -126,7 +126,7 @@ TEST(CalcAge, FoetalAgeText)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Date today = conception + Days{row.daysAfterConception};
-        EXPECT_EQ(CalcAge(Inputs(kMarch1, 28, 14, today)).foetalText, row.text);
+        EXPECT_EQ(CalcAge(inputs(kMarch1, 28, 14, today)).foetalText, row.text);
     }
 }
 
@@ -141,46 +141,46 @@ TEST(CalcAge, SignLineIsForTheFirstDay)
     };
     const std::array<Row, 5> rows = {{
         {"with Chinese year", kMarch1, true, "Sign:  Pisces        Year: Yin Water Snake"},
-        {"year without a Chinese row", EncodeDate(2044, 3, 2), true, "Sign:  Pisces"},
-        {"before the table", EncodeDate(1880, 12, 31), true, "Sign:  Capricorn"},
+        {"year without a Chinese row", encodeDate(2044, 3, 2), true, "Sign:  Pisces"},
+        {"before the table", encodeDate(1880, 12, 31), true, "Sign:  Capricorn"},
         {"strip hidden", kMarch1, false, std::nullopt},
-        {"strip hidden, far date", EncodeDate(-5, 3, 2), false, std::nullopt},
+        {"strip hidden, far date", encodeDate(-5, 3, 2), false, std::nullopt},
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(CalcAge(Inputs(row.firstDay, 28, 14, kMay1, row.signsWanted)).signLine,
+        EXPECT_EQ(CalcAge(inputs(row.firstDay, 28, 14, kMay1, row.signsWanted)).signLine,
                   row.signLine);
     }
 }
 
 TEST(FirstDayRule, WorkedExamples)
 {
-    const Date due = EncodeDate(2013, 12, 6);
-    EXPECT_EQ(FirstDayFor(due, 28, 14), kMarch1);
-    EXPECT_EQ(FirstDayFor(due, 35, 12), EncodeDate(2013, 2, 20));
-    EXPECT_EQ(CalcAge(Inputs(kMarch1, 28, 14, kMay1)).dueDate, due);
-    EXPECT_EQ(CalcAge(Inputs(EncodeDate(2013, 2, 20), 35, 12, kMay1)).dueDate, due);
+    const Date due = encodeDate(2013, 12, 6);
+    EXPECT_EQ(firstDayFor(due, 28, 14), kMarch1);
+    EXPECT_EQ(firstDayFor(due, 35, 12), encodeDate(2013, 2, 20));
+    EXPECT_EQ(CalcAge(inputs(kMarch1, 28, 14, kMay1)).dueDate, due);
+    EXPECT_EQ(CalcAge(inputs(encodeDate(2013, 2, 20), 35, 12, kMay1)).dueDate, due);
 }
 
 TEST(FirstDayRule, FindsTheDueDateAgain)
 {
-    const std::array<Date, 4> dueDates = {calculator::kPickerMin, EncodeDate(2013, 12, 6),
-                                          EncodeDate(2000, 2, 29), calculator::kPickerMax};
+    const std::array<Date, 4> dueDates = {calculator::kPickerMin, encodeDate(2013, 12, 6),
+                                          encodeDate(2000, 2, 29), calculator::kPickerMax};
     const std::array<std::int32_t, 6> extremes = {kMin, kMin + 1, -1, 0, kMax - 1, kMax};
     for (const Date due : dueDates) {
-        SCOPED_TRACE(calculator::DatePhrase(due));
+        SCOPED_TRACE(calculator::datePhrase(due));
         for (std::int32_t cycle = -60; cycle <= 120; ++cycle) {
             for (std::int32_t luteal = -30; luteal <= 60; ++luteal) {
-                const Date first = FirstDayFor(due, cycle, luteal);
-                ASSERT_EQ(DueDateFor(first, cycle, luteal), due)
+                const Date first = firstDayFor(due, cycle, luteal);
+                ASSERT_EQ(dueDateFor(first, cycle, luteal), due)
                     << "cycle " << cycle << ", luteal " << luteal;
                 ASSERT_EQ(due - first, Days{280 + (cycle - 28) - (luteal - 14)});
             }
         }
         for (const std::int32_t cycle : extremes) {
             for (const std::int32_t luteal : extremes) {
-                const Date first = FirstDayFor(due, cycle, luteal);
-                EXPECT_EQ(CalcAge(Inputs(first, cycle, luteal, kMay1)).dueDate, due)
+                const Date first = firstDayFor(due, cycle, luteal);
+                EXPECT_EQ(CalcAge(inputs(first, cycle, luteal, kMay1)).dueDate, due)
                     << "cycle " << cycle << ", luteal " << luteal;
             }
         }
@@ -215,7 +215,7 @@ TEST(CalcAge, ExtremeParameters)
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const AgeResult r = CalcAge(Inputs(kMarch1, row.cycle, row.luteal, kMay1));
+        const AgeResult r = CalcAge(inputs(kMarch1, row.cycle, row.luteal, kMay1));
         EXPECT_EQ(r.dueDate, kMarch1 + Days{row.offset});
         EXPECT_EQ(r.dueDateText, row.dueDateText);
         EXPECT_EQ(r.seasonText, row.seasonText);
@@ -226,7 +226,7 @@ TEST(CalcAge, ExtremeParameters)
         EXPECT_EQ(r.conceptionText, "Conception Date:  15th  March  2013");
         EXPECT_EQ(r.foetalText, "Foetal Age:  6  weeks ,  5 days");
         EXPECT_EQ(r.signLine, "Sign:  Pisces        Year: Yin Water Snake");
-        EXPECT_EQ(FirstDayFor(r.dueDate, row.cycle, row.luteal), kMarch1);
+        EXPECT_EQ(firstDayFor(r.dueDate, row.cycle, row.luteal), kMarch1);
     }
 }
 
@@ -250,7 +250,7 @@ TEST(CalcAge, DueDatePickerRangeEnds)
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const AgeResult r = CalcAge(Inputs(FirstDayFor(row.dueDate, 28, 14), 28, 14, kMay1));
+        const AgeResult r = CalcAge(inputs(firstDayFor(row.dueDate, 28, 14), 28, 14, kMay1));
         EXPECT_EQ(r.dueDate, row.dueDate);
         EXPECT_EQ(r.dueDateInPickerRange(), row.inRange);
         EXPECT_EQ(r.dueDateText, row.dueDateText);

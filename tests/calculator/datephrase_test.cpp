@@ -10,11 +10,11 @@
 
 namespace {
 
-using calculator::DatePhrase;
+using calculator::datePhrase;
 using calculator::DaySuffix;
 using calculator::MonthName;
 using calculator::SeasonName;
-using calendar::EncodeDate;
+using calendar::encodeDate;
 
 TEST(DaySuffix, EveryDayOfTheMonthAndBeyond)
 {
@@ -76,7 +76,7 @@ class DatePhraseTest : public ::testing::TestWithParam<PhraseRow>
 TEST_P(DatePhraseTest, Phrase)
 {
     const PhraseRow& row = GetParam();
-    EXPECT_EQ(DatePhrase(EncodeDate(row.year, row.month, row.day)), row.phrase);
+    EXPECT_EQ(datePhrase(encodeDate(row.year, row.month, row.day)), row.phrase);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,36 +12,36 @@ namespace {
 using calendar::CivilDate;
 using calendar::Date;
 using calendar::Days;
-using calendar::DecodeDate;
-using calendar::EncodeDate;
+using calendar::decodeDate;
+using calendar::encodeDate;
 
-Date DayNumber(std::int64_t n)
+Date dateOfDay(std::int64_t n)
 {
     return Date{Days{n}};
 }
 
-bool IsLeap(std::int64_t year)
+bool isLeap(std::int64_t year)
 {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-unsigned DaysInMonth(std::int64_t year, unsigned month)
+unsigned daysInMonth(std::int64_t year, unsigned month)
 {
     constexpr std::array<unsigned, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+    return month == 2 && isLeap(year) ? 29 : kDays[month - 1];
 }
 
 // The day after `c` by the calendar's rules, built without the conversions under test.
-CivilDate Successor(CivilDate c)
+CivilDate successor(CivilDate c)
 {
-    if (c.day < DaysInMonth(c.year, c.month))
+    if (c.day < daysInMonth(c.year, c.month))
         return {c.year, c.month, c.day + 1};
     if (c.month < 12)
         return {c.year, c.month + 1, 1};
     return {c.year + 1, 1, 1};
 }
 
-std::string Show(const CivilDate& c)
+std::string show(const CivilDate& c)
 {
     return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day);
 }
@@ -51,13 +51,13 @@ TEST(Calendar, AgreesWithChronoOverAMillionDaysEitherSide)
 {
     constexpr std::int64_t kSpan = 1'000'000;
     for (std::int64_t n = -kSpan; n <= kSpan; ++n) {
-        const Date date = DayNumber(n);
+        const Date date = dateOfDay(n);
         const std::chrono::year_month_day ymd{date};
-        const CivilDate civil = DecodeDate(date);
+        const CivilDate civil = decodeDate(date);
         const CivilDate expected{int{ymd.year()}, unsigned{ymd.month()}, unsigned{ymd.day()}};
-        if (civil != expected || EncodeDate(civil) != date) {
-            ADD_FAILURE() << "day " << n << ": decoded " << Show(civil) << ", chrono "
-                          << Show(expected);
+        if (civil != expected || encodeDate(civil) != date) {
+            ADD_FAILURE() << "day " << n << ": decoded " << show(civil) << ", chrono "
+                          << show(expected);
             return;
         }
     }
@@ -75,8 +75,8 @@ TEST(Calendar, AgreesWithChronoAtTheEndsOfItsRange)
                 SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month) + "-" +
                              std::to_string(unsigned{ymd.day()}));
                 const Date date{std::chrono::sys_days{ymd}};
-                EXPECT_EQ(EncodeDate(year, month, unsigned{ymd.day()}), date);
-                EXPECT_EQ(DecodeDate(date), (CivilDate{year, month, unsigned{ymd.day()}}));
+                EXPECT_EQ(encodeDate(year, month, unsigned{ymd.day()}), date);
+                EXPECT_EQ(decodeDate(date), (CivilDate{year, month, unsigned{ymd.day()}}));
             }
         }
     }
@@ -101,14 +101,14 @@ TEST(Calendar, FarDaysStepThroughTheCalendarAndRoundTrip)
                                                  (std::int64_t{1} << 60) - 500};
     for (const std::int64_t start : starts) {
         SCOPED_TRACE("stretch from day " + std::to_string(start));
-        CivilDate expected = DecodeDate(DayNumber(start));
+        CivilDate expected = decodeDate(dateOfDay(start));
         for (std::int64_t n = start; n <= start + 1000; ++n) {
-            const CivilDate civil = DecodeDate(DayNumber(n));
-            ASSERT_EQ(civil, expected) << "day " << n << " decoded as " << Show(civil);
-            ASSERT_EQ(EncodeDate(civil), DayNumber(n)) << "day " << n;
+            const CivilDate civil = decodeDate(dateOfDay(n));
+            ASSERT_EQ(civil, expected) << "day " << n << " decoded as " << show(civil);
+            ASSERT_EQ(encodeDate(civil), dateOfDay(n)) << "day " << n;
             ASSERT_GE(civil.month, 1u);
             ASSERT_LE(civil.month, 12u);
-            expected = Successor(civil);
+            expected = successor(civil);
         }
     }
 }
@@ -136,8 +136,8 @@ TEST(Calendar, FarAnchors)
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(DecodeDate(DayNumber(row.dayNumber)), row.civil);
-        EXPECT_EQ(EncodeDate(row.civil), DayNumber(row.dayNumber));
+        EXPECT_EQ(decodeDate(dateOfDay(row.dayNumber)), row.civil);
+        EXPECT_EQ(encodeDate(row.civil), dateOfDay(row.dayNumber));
     }
 }
 
@@ -147,9 +147,9 @@ TEST(Calendar, FourHundredYearsAreAlways146097Days)
                                     11'761'234LL, 3'000'000'000LL}) {
         for (const unsigned month : {1u, 2u, 3u, 12u}) {
             SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month));
-            EXPECT_EQ(EncodeDate(year + 400, month, 1) - EncodeDate(year, month, 1), Days{146097});
-            EXPECT_EQ(EncodeDate(year + 1, month, 1) - EncodeDate(year, month, 1),
-                      Days{IsLeap(month <= 2 ? year : year + 1) ? 366 : 365});
+            EXPECT_EQ(encodeDate(year + 400, month, 1) - encodeDate(year, month, 1), Days{146097});
+            EXPECT_EQ(encodeDate(year + 1, month, 1) - encodeDate(year, month, 1),
+                      Days{isLeap(month <= 2 ? year : year + 1) ? 366 : 365});
         }
     }
 }

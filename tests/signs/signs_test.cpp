@@ -14,16 +14,16 @@ namespace {
 
 using calendar::Date;
 using calendar::Days;
-using calendar::EncodeDate;
+using calendar::encodeDate;
 using signs::CalcSigns;
-using signs::ChineseNewYear;
-using signs::ChineseYearName;
+using signs::chineseNewYear;
+using signs::chineseYearName;
 using signs::kFirstChineseYear;
 using signs::kLastChineseYear;
 using signs::MonthDay;
 
 // The cycle's naming rule, written out again so the generated names are checked, not restated.
-std::string RuleName(std::int64_t year)
+std::string ruleName(std::int64_t year)
 {
     static const std::array<std::string, 2> polarity = {"Yang", "Yin"};
     static const std::array<std::string, 5> elements = {"Metal", "Water", "Wood", "Fire", "Earth"};
@@ -55,7 +55,7 @@ class ZodiacTest : public ::testing::TestWithParam<DateSign>
 TEST_P(ZodiacTest, Sign)
 {
     const DateSign& row = GetParam();
-    EXPECT_EQ(CalcSigns(EncodeDate(row.year, row.month, row.day)).zodiac, row.zodiac);
+    EXPECT_EQ(CalcSigns(encodeDate(row.year, row.month, row.day)).zodiac, row.zodiac);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +109,7 @@ class ChineseYearTest : public ::testing::TestWithParam<ChineseRow>
 TEST_P(ChineseYearTest, Name)
 {
     const ChineseRow& row = GetParam();
-    EXPECT_EQ(CalcSigns(EncodeDate(row.year, row.month, row.day)).chineseYear, row.chineseYear);
+    EXPECT_EQ(CalcSigns(encodeDate(row.year, row.month, row.day)).chineseYear, row.chineseYear);
 }
 
 // Written by hand from the stated dates, so the table's entries are checked as well.
@@ -166,27 +166,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChineseYearName, FollowsTheNamingRule)
 {
-    EXPECT_EQ(ChineseYearName(1880), "Yang Metal Dragon");
-    EXPECT_EQ(ChineseYearName(1881), "Yin Metal Snake");
-    EXPECT_EQ(ChineseYearName(1984), "Yang Wood Rat");
-    EXPECT_EQ(ChineseYearName(2043), "Yin Water Pig");
+    EXPECT_EQ(chineseYearName(1880), "Yang Metal Dragon");
+    EXPECT_EQ(chineseYearName(1881), "Yin Metal Snake");
+    EXPECT_EQ(chineseYearName(1984), "Yang Wood Rat");
+    EXPECT_EQ(chineseYearName(2043), "Yin Water Pig");
     std::set<std::string_view> distinct;
     for (std::int64_t year = -1200; year <= 3000; ++year) {
-        ASSERT_EQ(ChineseYearName(year), RuleName(year)) << "year " << year;
-        distinct.insert(ChineseYearName(year));
+        ASSERT_EQ(chineseYearName(year), ruleName(year)) << "year " << year;
+        distinct.insert(chineseYearName(year));
     }
     EXPECT_EQ(distinct.size(), 60u);
     for (const std::int64_t year : {std::int64_t{-11757208}, std::int64_t{11761234},
                                     std::int64_t{1} << 50, -(std::int64_t{1} << 50)})
-        EXPECT_EQ(ChineseYearName(year), RuleName(year)) << "year " << year;
+        EXPECT_EQ(chineseYearName(year), ruleName(year)) << "year " << year;
 }
 
 TEST(ChineseNewYearTable, ShapeOfTheTable)
 {
-    EXPECT_EQ(ChineseNewYear(kFirstChineseYear - 1), std::nullopt);
-    EXPECT_EQ(ChineseNewYear(kLastChineseYear + 1), std::nullopt);
-    EXPECT_EQ(ChineseNewYear(1881), (MonthDay{1, 30}));
-    EXPECT_EQ(ChineseNewYear(2043), (MonthDay{2, 10}));
+    EXPECT_EQ(chineseNewYear(kFirstChineseYear - 1), std::nullopt);
+    EXPECT_EQ(chineseNewYear(kLastChineseYear + 1), std::nullopt);
+    EXPECT_EQ(chineseNewYear(1881), (MonthDay{1, 30}));
+    EXPECT_EQ(chineseNewYear(2043), (MonthDay{2, 10}));
 
     int january = 0;
     int february = 0;
@@ -194,11 +194,11 @@ TEST(ChineseNewYearTable, ShapeOfTheTable)
     std::optional<Date> previous;
     for (std::int64_t year = kFirstChineseYear; year <= kLastChineseYear; ++year) {
         SCOPED_TRACE("year " + std::to_string(year));
-        const std::optional<MonthDay> newYear = ChineseNewYear(year);
+        const std::optional<MonthDay> newYear = chineseNewYear(year);
         ASSERT_TRUE(newYear.has_value());
-        const Date date = EncodeDate(year, newYear->month, newYear->day);
-        EXPECT_GE(date, EncodeDate(year, 1, 21));
-        EXPECT_LE(date, EncodeDate(year, 2, 20));
+        const Date date = encodeDate(year, newYear->month, newYear->day);
+        EXPECT_GE(date, encodeDate(year, 1, 21));
+        EXPECT_LE(date, encodeDate(year, 2, 20));
         (newYear->month == 1 ? january : february) += 1;
         if (*newYear == MonthDay{2, 1})
             firstOfFebruary.insert(year);
@@ -220,15 +220,15 @@ TEST(ChineseNewYearTable, EveryYearTurnsOnItsNewYearDay)
 {
     for (std::int64_t year = kFirstChineseYear; year <= kLastChineseYear; ++year) {
         SCOPED_TRACE("year " + std::to_string(year));
-        const std::optional<MonthDay> newYear = ChineseNewYear(year);
+        const std::optional<MonthDay> newYear = chineseNewYear(year);
         ASSERT_TRUE(newYear.has_value());
-        const Date day = EncodeDate(year, newYear->month, newYear->day);
-        const std::string before = RuleName(year - 1);
-        const std::string after = RuleName(year);
-        EXPECT_EQ(CalcSigns(EncodeDate(year, 1, 1)).chineseYear, before);
+        const Date day = encodeDate(year, newYear->month, newYear->day);
+        const std::string before = ruleName(year - 1);
+        const std::string after = ruleName(year);
+        EXPECT_EQ(CalcSigns(encodeDate(year, 1, 1)).chineseYear, before);
         EXPECT_EQ(CalcSigns(day - Days{1}).chineseYear, before);
         EXPECT_EQ(CalcSigns(day).chineseYear, after);
-        EXPECT_EQ(CalcSigns(EncodeDate(year, 12, 31)).chineseYear, after);
+        EXPECT_EQ(CalcSigns(encodeDate(year, 12, 31)).chineseYear, after);
     }
 }
 

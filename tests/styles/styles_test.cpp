@@ -701,12 +701,12 @@ TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
     const QString longest = QStringLiteral("Wednesday, 22 September 2032");
     QWidget window;
     window.resize(240, 60);
-    auto* wide = new gui::DatePicker(&window);
-    auto* narrow = new gui::DatePicker(&window);
+    auto* wide = new window::DatePicker(&window);
+    auto* narrow = new window::DatePicker(&window);
     wide->setGeometry(8, 8, 201, 21);
     narrow->setGeometry(8, 32, 185, 21);
-    for (gui::DatePicker* picker : {wide, narrow}) {
-        picker->setFont(gui::windowFont());
+    for (window::DatePicker* picker : {wide, narrow}) {
+        picker->setFont(window::windowFont());
         picker->setLocale(british);
         picker->setDisplayFormat(british.dateFormat(QLocale::LongFormat));
         picker->setDate(QDate(2032, 9, 22));
@@ -717,12 +717,12 @@ TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
 
     // What a date can use: the field beside the button, less the edit's own margins (2 px a
     // side in QLineEdit).
-    const auto field = [](gui::DatePicker* picker) { return picker->findChild<QLineEdit*>(); };
+    const auto field = [](window::DatePicker* picker) { return picker->findChild<QLineEdit*>(); };
     ASSERT_TRUE(field(wide) && field(narrow));
-    const auto room = [&field](gui::DatePicker* picker) {
+    const auto room = [&field](window::DatePicker* picker) {
         return field(picker)->contentsRect().width() - 4;
     };
-    const auto arrowRect = [](gui::DatePicker* picker) {
+    const auto arrowRect = [](window::DatePicker* picker) {
         QStyleOptionComboBox option;
         option.initFrom(picker);
         option.editable = true;

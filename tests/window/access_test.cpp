@@ -316,7 +316,7 @@ TEST_F(WindowTest, CalendarsDropDownWithAltDownInEveryLook)
             appearance::StyleManager::SetStyle(QString::fromLatin1(look));
             ASSERT_TRUE(activate());
             QTest::mouseClick(form->Calculate, Qt::LeftButton);
-            gui::DatePicker* picker =
+            window::DatePicker* picker =
                 dueDatePicker ? form->DateTimePickerRD : form->DateTimePickerBD;
             const QDate before = picker->date();
             picker->setFocus();
@@ -442,7 +442,7 @@ TEST(ClockTimeFormat, LongTimeWithSecondsWithoutTheZoneInEveryLanguage)
     for (const char* name : {"en_US", "en_GB", "de_DE", "es_ES", "fr_FR", "ja_JP", "zh_CN", "ar_EG",
                              "ko_KR", "fi_FI"}) {
         const QLocale locale(QString::fromLatin1(name));
-        const QString format = gui::ClockTimeFormat(locale);
+        const QString format = window::clockTimeFormat(locale);
         const QString text = locale.toString(QTime(23, 59, 59), format);
         SCOPED_TRACE(std::string(name) + ": \"" + str(format) + "\" gives \"" + str(text) + "\"");
         // The locale's own long format names a zone: that is what is taken away.
@@ -470,12 +470,12 @@ TEST(ClockTimeFormat, ZoneFieldsGoWithTheirBlanksAndBrackets)
           std::pair{"HH:mm:ss", "HH:mm:ss"}, std::pair{"HH:mm:ss (AP)", "HH:mm:ss (AP)"},
           std::pair{"t", ""}, std::pair{"HH:mm:ss 'unclosed t", "HH:mm:ss 'unclosed t"}}) {
         SCOPED_TRACE(format);
-        EXPECT_EQ(str(gui::WithoutTimeZone(QString::fromUtf8(format))), without);
+        EXPECT_EQ(str(window::withoutTimeZone(QString::fromUtf8(format))), without);
     }
     // Fullwidth brackets, and blanks other than the space.
-    EXPECT_EQ(gui::WithoutTimeZone(QStringLiteral("H:mm:ss\u00a0\uff08t\uff09")),
+    EXPECT_EQ(window::withoutTimeZone(QStringLiteral("H:mm:ss\u00a0\uff08t\uff09")),
               QStringLiteral("H:mm:ss"));
-    EXPECT_EQ(gui::WithoutTimeZone(QStringLiteral("h:mm:ss\u202fAP\u202ft")),
+    EXPECT_EQ(window::withoutTimeZone(QStringLiteral("h:mm:ss\u202fAP\u202ft")),
               QStringLiteral("h:mm:ss\u202fAP"));
 }
 
@@ -487,7 +487,7 @@ TEST_F(WindowTest, ClockLineHasNoTimeZone)
     const QString time = line.section(QStringLiteral("          Time: "), 1);
     ASSERT_FALSE(time.isEmpty()) << str(line);
     EXPECT_EQ(time, QLocale::system().toString(QTime(23, 59, 59),
-                                               gui::ClockTimeFormat(QLocale::system())));
+                                               window::clockTimeFormat(QLocale::system())));
     EXPECT_FALSE(time.contains(QDateTime::currentDateTime().timeZoneAbbreviation()));
     EXPECT_EQ(time, time.trimmed());
 }

@@ -70,8 +70,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(gui::applicationIcon());
-    gui::registerFonts();
+    QApplication::setWindowIcon(window::applicationIcon());
+    window::registerFonts();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/window");
     QDir().mkpath(g_out);
     const qreal scale = qApp->devicePixelRatio();

@@ -70,7 +70,7 @@ TEST_F(WindowTest, StartsWithTodaysCalculationAndTheDesignState)
     EXPECT_FALSE(form->InfoShown);
     EXPECT_EQ(shownImage(), 0);
     EXPECT_TRUE(form->AlwaysOnTop->isChecked());
-    EXPECT_TRUE(gui::platform::keepAbove(form.get()));
+    EXPECT_TRUE(window::platform::keepAbove(form.get()));
     EXPECT_TRUE(form->ViewZodiac->isChecked());
     EXPECT_TRUE(form->PnlZodiac->isVisible());
     EXPECT_EQ(client(), QSize(283, 229));
@@ -253,7 +253,7 @@ TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
 TEST_F(WindowTest, MenusKeepTheApplicationFont)
 {
     const QFont system = QApplication::font();
-    ASSERT_NE(system, gui::windowFont());
+    ASSERT_NE(system, window::windowFont());
     open();
     EXPECT_EQ(QApplication::font(), system);
     for (QMenu* menu : {form->StopWatch1, form->Options1, form->Theme1}) {
@@ -264,7 +264,7 @@ TEST_F(WindowTest, MenusKeepTheApplicationFont)
          std::initializer_list<QWidget*>{form->CycleLength, form->DateTimePickerBD,
                                          form->DateTimePickerBD->findChild<QLineEdit*>()}) {
         SCOPED_TRACE(str(control->objectName()));
-        EXPECT_EQ(control->font(), gui::windowFont());
+        EXPECT_EQ(control->font(), window::windowFont());
     }
 }
 
@@ -558,10 +558,10 @@ TEST_F(WindowTest, TheResultsOnShowRememberWhatTheyCameFrom)
     form->CycleLength->setText(QStringLiteral("35"));
     QTest::mouseClick(form->Calculate, Qt::LeftButton);
     ASSERT_TRUE(form->lastCalculation());
-    EXPECT_EQ(form->lastCalculation()->firstDay, calendar::EncodeDate(2013, 3, 1));
+    EXPECT_EQ(form->lastCalculation()->firstDay, calendar::encodeDate(2013, 3, 1));
     EXPECT_EQ(form->lastCalculation()->cycleDays, 35);
     EXPECT_EQ(form->lastCalculation()->lutealDays, 14);
-    EXPECT_EQ(form->lastCalculation()->today, gui::toDate(today));
+    EXPECT_EQ(form->lastCalculation()->today, window::toDate(today));
 
     pickDueDate(QDate(2014, 1, 10)); // clears the results
     EXPECT_FALSE(form->lastCalculation());
@@ -643,10 +643,10 @@ TEST_F(WindowTest, AlwaysOnTopTogglesWithoutRecreatingOrMovingTheWindow)
 
     form->AlwaysOnTop->trigger();
     EXPECT_FALSE(form->AlwaysOnTop->isChecked());
-    EXPECT_FALSE(gui::platform::keepAbove(form.get()));
+    EXPECT_FALSE(window::platform::keepAbove(form.get()));
     form->AlwaysOnTop->trigger();
     EXPECT_TRUE(form->AlwaysOnTop->isChecked());
-    EXPECT_TRUE(gui::platform::keepAbove(form.get()));
+    EXPECT_TRUE(window::platform::keepAbove(form.get()));
 
     EXPECT_EQ(form->winId(), native);
     EXPECT_EQ(form->geometry(), geometry);
@@ -655,7 +655,7 @@ TEST_F(WindowTest, AlwaysOnTopTogglesWithoutRecreatingOrMovingTheWindow)
 
     // A change of style leaves it as it is.
     form->Theme1->actions().value(0)->trigger();
-    EXPECT_TRUE(gui::platform::keepAbove(form.get()));
+    EXPECT_TRUE(window::platform::keepAbove(form.get()));
 }
 
 TEST_F(WindowTest, OptionsComeBackFromTheSettingsFileBeforeTheFirstCalculation)
@@ -672,7 +672,7 @@ TEST_F(WindowTest, OptionsComeBackFromTheSettingsFileBeforeTheFirstCalculation)
     EXPECT_FALSE(form->PnlZodiac->isVisible());
     EXPECT_EQ(str(form->PnlZodiac->text()), "Sign:"); // no line made while hidden
     EXPECT_FALSE(form->AlwaysOnTop->isChecked());
-    EXPECT_FALSE(gui::platform::keepAbove(form.get()));
+    EXPECT_FALSE(window::platform::keepAbove(form.get()));
     EXPECT_EQ(client(), QSize(283, 213));
 }
 
@@ -873,7 +873,7 @@ TEST_F(WindowTest, NoContextMenuOnTheWindowItself)
 TEST_F(WindowTest, SpinButtonsStepWithinTheirRange)
 {
     open();
-    gui::UpDown* cycle = form->UpDown1;
+    window::UpDown* cycle = form->UpDown1;
     for (int i = 0; i < 30; ++i)
         QTest::mouseClick(cycle->upButton(), Qt::LeftButton);
     EXPECT_EQ(str(form->CycleLength->text()), "45"); // no wrap-around
@@ -881,7 +881,7 @@ TEST_F(WindowTest, SpinButtonsStepWithinTheirRange)
     struct Case
     {
         const char* name;
-        gui::UpDown* spin;
+        window::UpDown* spin;
         QLineEdit* edit;
         const char* text;
         int key;
@@ -960,14 +960,14 @@ TEST(StrToInt, AcceptsOptionallySignedDecimalsWithSurroundingBlanks)
                           Case{"\xd9\xa1\xd9\xa2", std::nullopt}}) { // Arabic-Indic "12"
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(gui::TryStrToInt(text), c.value);
+        EXPECT_EQ(window::TryStrToInt(text), c.value);
         if (c.value) {
-            EXPECT_EQ(gui::StrToInt(text), *c.value);
+            EXPECT_EQ(window::StrToInt(text), *c.value);
         } else {
             try {
-                gui::StrToInt(text);
+                window::StrToInt(text);
                 ADD_FAILURE() << "no error";
-            } catch (const gui::Error& error) {
+            } catch (const window::Error& error) {
                 EXPECT_EQ(std::string(error.what()),
                           "''" + text.toStdString() + "'' is not a valid integer value");
             }
@@ -983,7 +983,7 @@ TEST(ErrorBoxText, AddsAFullStopUnlessTheTextEndsAtOrBelowOne)
           std::pair{"abc/", "abc/."}, std::pair{"", ""},
           std::pair{"''x'' is not a valid integer value", "''x'' is not a valid integer value."}}) {
         SCOPED_TRACE(message);
-        EXPECT_EQ(str(gui::ErrorBoxText(QString::fromLatin1(message))), shown);
+        EXPECT_EQ(str(window::errorBoxText(QString::fromLatin1(message))), shown);
     }
 }
 
@@ -994,13 +994,13 @@ TEST(StripHotkey, DropsMarkersAndKeepsDoubledAmpersands)
           std::pair{"Black &&White", "Black &White"}, std::pair{"&&&x", "&x"}, std::pair{"x&", "x"},
           std::pair{"Sky", "Sky"}}) {
         SCOPED_TRACE(caption);
-        EXPECT_EQ(str(gui::StripHotkey(QString::fromLatin1(caption))), name);
+        EXPECT_EQ(str(window::StripHotkey(QString::fromLatin1(caption))), name);
     }
 }
 
 TEST(Images, DrawnFromTheEmbeddedVectors)
 {
-    const QIcon icon = gui::applicationIcon();
+    const QIcon icon = window::applicationIcon();
     ASSERT_FALSE(icon.isNull());
     for (const int size : {16, 32, 48, 256}) {
         SCOPED_TRACE(size);
@@ -1008,19 +1008,19 @@ TEST(Images, DrawnFromTheEmbeddedVectors)
         EXPECT_EQ(pixmap.size(), QSize(size * 2, size * 2)); // crisp on dense screens
         EXPECT_NE(pixmap.toImage().pixelColor(size, size).alpha(), 0);
     }
-    const QIcon glyph = gui::svgIcon(QStringLiteral(":/images/ignore.svg"),
-                                     QStringLiteral(":/images/ignore-disabled.svg"));
+    const QIcon glyph = window::svgIcon(QStringLiteral(":/images/ignore.svg"),
+                                        QStringLiteral(":/images/ignore-disabled.svg"));
     EXPECT_NE(glyph.pixmap(16, QIcon::Normal).toImage(),
               glyph.pixmap(16, QIcon::Disabled).toImage());
 }
 
 TEST(FontConfiguration, ReadAheadFinishesAndFontsStillResolve)
 {
-    std::future<void> reading = gui::platform::preloadFontConfiguration();
+    std::future<void> reading = window::platform::preloadFontConfiguration();
     ASSERT_TRUE(reading.valid());
     ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     reading.get();
-    EXPECT_EQ(str(QFontInfo(gui::windowFont()).family()), "Ovalith Sans");
+    EXPECT_EQ(str(QFontInfo(window::windowFont()).family()), "Ovalith Sans");
 }
 
 class PaintWatch : public QObject
@@ -1043,7 +1043,7 @@ TEST(Images, ProgramIconComesAfterTheFirstFrame)
     const auto iconSet = [] { return !QApplication::windowIcon().isNull(); };
     {
         QApplication::setWindowIcon(QIcon());
-        gui::setApplicationIconAfterFirstFrame();
+        window::setApplicationIconAfterFirstFrame();
         QWidget window;
         PaintWatch watch(&window);
         window.resize(40, 40);
@@ -1054,7 +1054,7 @@ TEST(Images, ProgramIconComesAfterTheFirstFrame)
     }
     SCOPED_TRACE("no window is drawn");
     QApplication::setWindowIcon(QIcon());
-    gui::setApplicationIconAfterFirstFrame();
+    window::setApplicationIconAfterFirstFrame();
     EXPECT_FALSE(iconSet());
     EXPECT_TRUE(QTest::qWaitFor(iconSet, 5000));
 }
@@ -1066,7 +1066,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    gui::registerFonts();
+    window::registerFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -91,9 +91,9 @@ void renderPickers(TForm1& form, const QString& name)
     sheet.setObjectName(QStringLiteral("PickerStates"));
     sheet.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     const QDate longest(2032, 9, 22);
-    QList<gui::DatePicker*> pickers;
+    QList<window::DatePicker*> pickers;
     for (int row = 0; row < 4; ++row) {
-        auto* picker = new gui::DatePicker(&sheet);
+        auto* picker = new window::DatePicker(&sheet);
         picker->setFont(form.DateTimePickerBD->font());
         picker->setGeometry(8, 8 + row * 27, row % 2 == 0 ? 201 : 185, 21);
         picker->setDate(longest);
@@ -211,8 +211,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(gui::applicationIcon());
-    gui::registerFonts();
+    QApplication::setWindowIcon(window::applicationIcon());
+    window::registerFonts();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/themes");
     QDir().mkpath(g_out);
     if (qApp->devicePixelRatio() != 1.0)
