@@ -7,8 +7,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build=${1:-build}
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target window_render
+cmake --build "$build" --target render_window
 export QT_QPA_PLATFORM=offscreen
-"$build/tests/window/window_render" renders/window
-QT_SCALE_FACTOR=1.5 "$build/tests/window/window_render" renders/window
-QT_SCALE_FACTOR=2 "$build/tests/window/window_render" renders/window
+"$build/tools/render-window/render_window" renders/window
+QT_SCALE_FACTOR=1.5 "$build/tools/render-window/render_window" renders/window
+QT_SCALE_FACTOR=2 "$build/tools/render-window/render_window" renders/window

@@ -1,6 +1,7 @@
 // What screen readers and keyboard users get from the window: accessible names and roles, the
 // keys that work from every control, the drop-down calendars, the focus frame in every look,
-// and the clock's time format in other languages.
+// and the clock line without a time zone (conversions_test.cpp tries its format in other
+// languages).
 #include "window_fixture.h"
 
 #include "window/conversions.h"
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <cmath>
@@ -432,51 +432,6 @@ TEST_F(WindowTest, FocusIsVisibleInEveryLook)
             EXPECT_GE(focusFrame(control, elsewhere), 0.9) << "no frame all round";
         }
     }
-}
-
-TEST(ClockTimeFormat, LongTimeWithSecondsWithoutTheZoneInEveryLanguage)
-{
-    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
-    const QRegularExpression emptyBrackets(QStringLiteral("[(\\[{\\x{ff08}\\x{ff3b}]\\s*"
-                                                          "[)\\]}\\x{ff09}\\x{ff3d}]"));
-    for (const char* name : {"en_US", "en_GB", "de_DE", "es_ES", "fr_FR", "ja_JP", "zh_CN", "ar_EG",
-                             "ko_KR", "fi_FI"}) {
-        const QLocale locale(QString::fromLatin1(name));
-        const QString format = window::clockTimeFormat(locale);
-        const QString text = locale.toString(QTime(23, 59, 59), format);
-        SCOPED_TRACE(std::string(name) + ": \"" + str(format) + "\" gives \"" + str(text) + "\"");
-        // The locale's own long format names a zone: that is what is taken away.
-        ASSERT_TRUE(locale.timeFormat(QLocale::LongFormat).contains(u't'));
-        EXPECT_FALSE(format.contains(u't'));
-        EXPECT_FALSE(text.contains(zone));
-        EXPECT_NE(text, locale.toString(QTime(23, 59, 58), format)) << "no seconds";
-        EXPECT_NE(text, locale.toString(QTime(22, 59, 59), format)) << "no hours";
-        EXPECT_FALSE(text.contains(emptyBrackets));
-        EXPECT_EQ(text, text.trimmed());
-        EXPECT_FALSE(text.isEmpty());
-    }
-}
-
-TEST(ClockTimeFormat, ZoneFieldsGoWithTheirBlanksAndBrackets)
-{
-    for (const auto& [format, without] :
-         {std::pair{"HH:mm:ss t", "HH:mm:ss"}, std::pair{"H:mm:ss (t)", "H:mm:ss"},
-          std::pair{"t HH:mm:ss", "HH:mm:ss"}, std::pair{"(t) HH:mm:ss", "HH:mm:ss"},
-          std::pair{"h:mm:ss t AP", "h:mm:ss AP"}, std::pair{"h:mm:ss AP tttt", "h:mm:ss AP"},
-          std::pair{"Bh:mm:ss [t]", "Bh:mm:ss"}, std::pair{"tah:mm:ss", "ah:mm:ss"},
-          std::pair{"HH:mm:ss ( t )", "HH:mm:ss"},
-          std::pair{"HH:mm:ss (t) 'o''clock'", "HH:mm:ss 'o''clock'"},
-          std::pair{"HH:mm:ss 'at' t", "HH:mm:ss 'at'"}, std::pair{"'t' HH:mm:ss", "'t' HH:mm:ss"},
-          std::pair{"HH:mm:ss", "HH:mm:ss"}, std::pair{"HH:mm:ss (AP)", "HH:mm:ss (AP)"},
-          std::pair{"t", ""}, std::pair{"HH:mm:ss 'unclosed t", "HH:mm:ss 'unclosed t"}}) {
-        SCOPED_TRACE(format);
-        EXPECT_EQ(str(window::withoutTimeZone(QString::fromUtf8(format))), without);
-    }
-    // Fullwidth brackets, and blanks other than the space.
-    EXPECT_EQ(window::withoutTimeZone(QStringLiteral("H:mm:ss\u00a0\uff08t\uff09")),
-              QStringLiteral("H:mm:ss"));
-    EXPECT_EQ(window::withoutTimeZone(QStringLiteral("h:mm:ss\u202fAP\u202ft")),
-              QStringLiteral("h:mm:ss\u202fAP"));
 }
 
 TEST_F(WindowTest, ClockLineHasNoTimeZone)

@@ -1,5 +1,5 @@
 // Renders the window in its main states to PNG files, for people to look at.
-// Usage: window_render <output folder>   (QT_SCALE_FACTOR=1.5 or 2 gives a dense-screen look)
+// Usage: render_window <output folder>   (QT_SCALE_FACTOR=1.5 or 2 gives a dense-screen look)
 #include "appearance/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
