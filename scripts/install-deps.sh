@@ -3,7 +3,8 @@
 # Safe to run again: installed packages are skipped. Pass "core" for the Qt-free build only.
 set -euo pipefail
 
-packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev libpugixml-dev libbenchmark-dev)
+packages=(g++ make cmake ninja-build pkg-config clang-format libgtest-dev libgmock-dev libpugixml-dev
+          libbenchmark-dev)
 if [[ "${1:-}" != core ]]; then
     packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev xvfb xauth)
     # Packaging checks: desktop entry, AppStream metadata, .deb dependencies, closing the
@@ -21,5 +22,7 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Waits for another install to finish instead of failing on its lock.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${apt_wait[@]}" update -q
+"${sudo[@]}" apt-get "${apt_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"

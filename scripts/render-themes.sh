@@ -3,13 +3,13 @@
 # the information panel open, the Theme and Options menus open, the due-date calendar open, a
 # tooltip with the "Style not found" box, and the date pickers' states; each at 1x, 1.5x and 2x
 # (1.5x shows any mark or arrow that is a bitmap scaled up).
-# Usage: scripts/render-themes.sh [build folder]   (default: build)
+# Builds with the default preset, in build/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-build=${1:-build}
-[[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target render_themes
+build=build # the default preset's build folder
+[[ -f $build/CMakeCache.txt ]] || cmake --preset default
+cmake --build --preset default --target render_themes
 # A desktop-sized virtual screen: on the default small one, message boxes wrap their text at 2x.
 screen=$(mktemp)
 trap 'rm -f "$screen"' EXIT

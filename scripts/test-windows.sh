@@ -5,10 +5,12 @@
 #   scripts/test-windows.sh [test arguments]    (e.g. --gtest_filter='Hidden*', --gtest_brief=1)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-build=build-mingw
+build=build-mingw # the mingw preset's build folder
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+# Waits for another install to finish instead of failing on its lock.
+apt_wait=(-o DPkg::Lock::Timeout=600)
 
 packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64)
 missing=()
@@ -18,8 +20,8 @@ done
 if [[ ${#missing[@]} -gt 0 ]]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" apt-get "${apt_wait[@]}" update -q
+    "${sudo[@]}" apt-get "${apt_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # Debian packages pugixml for this machine only, so the cross build compiles it from Debian's
@@ -33,7 +35,7 @@ if [[ ! -f $pugixml_src/src/pugixml.cpp ]]; then
     archive_of() { apt-get --print-uris -qq download libpugixml-dev 2>/dev/null | sed -nE "s|^'(.*)/pool/.*|\1|p"; }
     archive=$(archive_of)
     if [[ -z $archive ]]; then # no package lists yet
-        "${sudo[@]}" apt-get update -q
+        "${sudo[@]}" apt-get "${apt_wait[@]}" update -q
         archive=$(archive_of)
     fi
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
@@ -54,12 +56,9 @@ if [[ ! -f $pugixml_src/src/pugixml.cpp ]]; then
     trap - EXIT
 fi
 
-# The toolchain is fixed when the build folder is made.
-toolchain=()
-[[ -f $build/CMakeCache.txt ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake)
-cmake -S . -B "$build" -G Ninja --log-level=WARNING "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOVALITH_WITH_WINDOW=OFF -DOVALITH_BENCHMARKS=OFF -DOVALITH_PUGIXML_SOURCE_DIR="$pugixml_src"
-cmake --build "$build" -j2
+# The mingw preset builds in build-mingw and finds pugixml where it was unpacked above.
+cmake --preset mingw --log-level=WARNING
+cmake --build --preset mingw -j2
 
 # A fresh prefix per run, no display, Wine's debug output off, no Mono or Gecko install. Under the
 # C.UTF-8 locale Wine takes the ANSI code page of US English (1252) and hands non-ASCII file names

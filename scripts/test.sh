@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test. Window tests draw on Qt's
-# offscreen platform, so no display is needed.
+# Installs what is missing, checks that every C++ file keeps to .clang-format, configures, builds
+# and runs every test. Window tests draw on Qt's offscreen platform, so no display is needed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/install-deps.sh
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
