@@ -287,13 +287,13 @@ void TForm1::ThemeChange(QObject* sender)
 void TForm1::Clear(QObject*)
 {
     m_lastCalculation.reset();
-    setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
-    setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
+    window::setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
+    window::setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
     PnlZodiac->setText(fromCore(calculator::kClearSign));
-    setCaption(LblFoetal, fromCore(calculator::kClearFoetal));
-    setCaption(LblDue1, QString());
-    setCaption(LblDue2, QString());
-    setCaption(LblSeason, QString());
+    window::setCaption(LblFoetal, fromCore(calculator::kClearFoetal));
+    window::setCaption(LblDue1, QString());
+    window::setCaption(LblDue2, QString());
+    window::setCaption(LblSeason, QString());
 }
 
 void TForm1::CalcAge()
@@ -306,15 +306,15 @@ void TForm1::CalcAge()
     inputs.signsWanted = !PnlZodiac->isHidden(); // the strip's own setting
     const calculator::AgeResult result = calculator::CalcAge(inputs);
 
-    setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
+    window::setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
     if (!result.dueDateInPickerRange())
         throw window::Error(QString::fromLatin1(kFailedToSetDate));
     setPickerDate(DateTimePickerRD, result.dueDate);
-    setCaption(LblSeason, QString::fromStdString(result.seasonText));
-    setCaption(LblDue1, QString::fromStdString(result.due1Text));
-    setCaption(LblDue2, QString::fromStdString(result.due2Text));
-    setCaption(LblConceptionDate, QString::fromStdString(result.conceptionText));
-    setCaption(LblFoetal, QString::fromStdString(result.foetalText));
+    window::setCaption(LblSeason, QString::fromStdString(result.seasonText));
+    window::setCaption(LblDue1, QString::fromStdString(result.due1Text));
+    window::setCaption(LblDue2, QString::fromStdString(result.due2Text));
+    window::setCaption(LblConceptionDate, QString::fromStdString(result.conceptionText));
+    window::setCaption(LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
         PnlZodiac->setText(QString::fromStdString(*result.signLine));
     m_lastCalculation = inputs;

@@ -100,7 +100,7 @@ Label* newLabel(QWidget* parent, const char* name, const QString& text, QPoint t
     auto* label = newControl<Label>(parent, name, std::forward<Args>(args)...);
     label->setTextFormat(Qt::PlainText);
     label->move(topLeft);
-    setCaption(label, text);
+    window::setCaption(label, text);
     return label;
 }
 
