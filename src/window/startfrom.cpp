@@ -48,6 +48,9 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
 {
     setObjectName(QStringLiteral("StartFromDialog"));
     setWindowTitle(QStringLiteral("Start From Scan or Transfer"));
+    // A fixed size: a title and a close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(windowFont());
     setLayoutDirection(Qt::LeftToRight);
 
