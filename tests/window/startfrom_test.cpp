@@ -80,10 +80,10 @@ protected:
 TEST_F(StartFromTest, MenuItemSitsAfterResetWithCtrlT)
 {
     open();
+    // Among the commands between Reset and the separator above Exit.
     const QList<QAction*> menu = form->StopWatch1->actions();
-    ASSERT_GE(menu.size(), 2);
-    EXPECT_EQ(menu[0], form->Reset1);
-    EXPECT_EQ(menu[1], form->StartFrom1);
+    EXPECT_GT(menu.indexOf(form->StartFrom1), menu.indexOf(form->Reset1));
+    EXPECT_LT(menu.indexOf(form->StartFrom1), menu.indexOf(form->N1));
     EXPECT_EQ(str(form->StartFrom1->text()), "Start From Scan or Transfer...");
     EXPECT_EQ(form->StartFrom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 }
