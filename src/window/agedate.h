@@ -116,6 +116,7 @@ public:
     QAction* N2 = nullptr;
     std::unique_ptr<appearance::FormStorage> JvFormStorage1;
     QMenu* Theme1 = nullptr;
+    QAction* StartFrom1 = nullptr; // "Start From Scan or Transfer..." (window/startfrom.h)
 
     // State the handlers share.
     std::int32_t CycleDays = calculator::kDefaultCycleDays;
@@ -139,6 +140,7 @@ public:
     void ViewZodiacClick(QObject* sender);
     void LoadRegisteredStyles();
     void ThemeChange(QObject* sender);
+    void StartFrom1Click(QObject* sender);
 
     // Results back to their bare labels, and the calculation.
     void Clear(QObject* sender = nullptr);

@@ -351,6 +351,9 @@ void TForm1::createMenus()
     Reset1 = StopWatch1->addAction(QStringLiteral("&Reset"));
     Reset1->setObjectName(QStringLiteral("Reset1"));
     Reset1->setShortcut(QKeySequence(Qt::Key_F1));
+    StartFrom1 = StopWatch1->addAction(QStringLiteral("Start From Scan or Transfer..."));
+    StartFrom1->setObjectName(QStringLiteral("StartFrom1"));
+    StartFrom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     N1 = StopWatch1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = StopWatch1->addAction(QStringLiteral("E&xit"));
@@ -448,6 +451,7 @@ void TForm1::wireEvents()
     // The image takes no focus; this key reaches it from every control.
     Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Reset1, &QAction::triggered, this, on([this] { Reset1Click(Reset1); }));
+    connect(StartFrom1, &QAction::triggered, this, on([this] { StartFrom1Click(StartFrom1); }));
     connect(Exit1, &QAction::triggered, this, on([this] { BtnExitClick(Exit1); }));
     connect(ViewZodiac, &QAction::triggered, this, on([this] { ViewZodiacClick(ViewZodiac); }));
     connect(AlwaysOnTop, &QAction::triggered, this, [this](bool checked) {

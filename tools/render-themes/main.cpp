@@ -6,11 +6,14 @@
 //                        drop-down button hovered, with the focus, disabled
 //   <look>-calendar.png  the due-date picker's calendar open
 //   <look>-messages.png  a tooltip and the "Style not found" box
+//   <look>-startfrom.png "Start From Scan or Transfer": a crown-rump length taken, and a
+//                        transfer date refused
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
 #include "appearance/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/controls.h"
+#include "window/startfrom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,12 +21,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHoverEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -120,6 +126,47 @@ void renderPickers(TForm1& form, const QString& name)
     settle();
 }
 
+// The dialog twice beside the window: a scan's length taken, and a transfer date refused.
+void renderStartFrom(TForm1& form, const QString& name)
+{
+    QList<QWidget*> scene{&form};
+    for (const bool refused : {false, true}) {
+        form.activateWindow();
+        settle();
+        form.StartFrom1->trigger();
+        settle();
+        auto* dialog = qobject_cast<window::StartFromDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            std::fprintf(stderr, "the dialog did not open\n");
+            ++g_failures;
+            return;
+        }
+        if (refused) {
+            dialog->TransferWay->click();
+            dialog->TransferDate->setDate(QDate(2026, 9, 30));
+            dialog->TransferDate->setFocus();
+        } else {
+            dialog->ScanDate->setDate(QDate(2025, 2, 19));
+            dialog->Crl->setText(QStringLiteral("45.2"));
+            dialog->CrlChoice->setChecked(true);
+            dialog->Crl->setFocus();
+        }
+        const QWidget* left = scene.last();
+        dialog->move(left->frameGeometry().right() + 12, form.geometry().top());
+        settle();
+        // A grab outlives the dialog, which goes when it closes.
+        auto* shot = new QLabel;
+        shot->setPixmap(dialog->grab());
+        shot->setGeometry(dialog->geometry());
+        scene.append(shot);
+        dialog->reject();
+        settle();
+    }
+    saveScene(scene, name + QStringLiteral("-startfrom"));
+    for (QWidget* shot : scene.mid(1))
+        delete shot;
+}
+
 void renderLook(TForm1& form, const QString& look)
 {
     QAction* item = themeItem(form, look);
@@ -157,6 +204,7 @@ void renderLook(TForm1& form, const QString& look)
     settle();
 
     renderPickers(form, name);
+    renderStartFrom(form, name);
 
     // A click on the picker's arrow, at its right end.
     auto* picker = form.DateTimePickerRD;

@@ -1,0 +1,276 @@
+#include "calculator/dating.h"
+
+#include "calculator/calcage.h"
+#include "calculator/datephrase.h"
+
+#include <array>
+#include <cmath>
+
+namespace calculator {
+namespace {
+
+constexpr std::string_view kScanAgeMissing = "Type the age the scan gave, as 12+3.";
+constexpr std::string_view kScanAgeForm = "Write the age as weeks+days, as 12+3.";
+constexpr std::string_view kScanAgeDays = "The days after the + run from 0 to 6.";
+constexpr std::string_view kScanAgeRange = "A scan age runs from 0+0 to 44+6.";
+constexpr std::string_view kCrlMissing = "Type the length in millimetres, as 45.2.";
+constexpr std::string_view kCrlForm = "Write the length in millimetres, as 45.2.";
+constexpr std::string_view kCrlRange = "Only 10.0 to 84.0 mm: give the age in weeks and days.";
+constexpr std::string_view kNotADate = "This is not a whole date.";
+constexpr std::string_view kTransferAhead = "This is more than a year from today.";
+constexpr std::string_view kOutOfRange = "This gives dates before 1601 or after 9999.";
+
+constexpr std::array<std::string_view, 10> kFieldMessages = {
+    kScanAgeMissing, kScanAgeForm, kScanAgeDays, kScanAgeRange,  kCrlMissing,
+    kCrlForm,        kCrlRange,    kNotADate,    kTransferAhead, kOutOfRange,
+};
+
+// Large enough for any number a field may sensibly hold, small enough that no sum overflows.
+constexpr std::int64_t kDigitCap = 1'000'000;
+
+constexpr bool IsDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool IsBlank(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
+
+constexpr char Lower(char c) noexcept
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void SkipBlanks(std::string_view& text) noexcept
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+}
+
+std::string_view Trimmed(std::string_view text) noexcept
+{
+    SkipBlanks(text);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Leading decimal digits, capped at kDigitCap; empty when there are none.
+std::optional<std::int64_t> TakeNumber(std::string_view& text) noexcept
+{
+    if (text.empty() || !IsDigit(text.front()))
+        return std::nullopt;
+    std::int64_t value = 0;
+    while (!text.empty() && IsDigit(text.front())) {
+        if (value < kDigitCap)
+            value = value * 10 + (text.front() - '0');
+        text.remove_prefix(1);
+    }
+    return value;
+}
+
+bool TakeChar(std::string_view& text, char wanted) noexcept
+{
+    if (text.empty() || Lower(text.front()) != wanted)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+ScanAgeField ScanAgeError(std::string_view message)
+{
+    return {std::nullopt, std::string(message)};
+}
+
+} // namespace
+
+ScanAgeField parseScanAge(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.empty())
+        return ScanAgeError(kScanAgeMissing);
+
+    const std::optional<std::int64_t> weeks = TakeNumber(text);
+    if (!weeks)
+        return ScanAgeError(kScanAgeForm);
+    std::int64_t days = 0;
+    SkipBlanks(text);
+    if (TakeChar(text, '+')) {
+        SkipBlanks(text);
+        const std::optional<std::int64_t> rest = TakeNumber(text);
+        if (!rest)
+            return ScanAgeError(kScanAgeForm);
+        days = *rest;
+    } else if (TakeChar(text, 'w')) {
+        SkipBlanks(text);
+        if (const std::optional<std::int64_t> rest = TakeNumber(text)) {
+            SkipBlanks(text);
+            if (!TakeChar(text, 'd'))
+                return ScanAgeError(kScanAgeForm);
+            days = *rest;
+        }
+    }
+    SkipBlanks(text);
+    if (!text.empty())
+        return ScanAgeError(kScanAgeForm);
+    if (days > 6)
+        return ScanAgeError(kScanAgeDays);
+
+    const Days age{*weeks * 7 + days}; // both capped: no overflow
+    if (age > kMaxScanAge)
+        return ScanAgeError(kScanAgeRange);
+    return {age, {}};
+}
+
+CrlField parseCrl(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.size() >= 2 && Lower(text[text.size() - 2]) == 'm' && Lower(text.back()) == 'm') {
+        text.remove_suffix(2);
+        text = Trimmed(text);
+    }
+    if (text.empty())
+        return {std::nullopt, std::string(kCrlMissing)};
+
+    std::optional<std::int64_t> whole = TakeNumber(text);
+    std::int64_t tenths = whole.value_or(0) * 10;
+    bool anyDigit = whole.has_value();
+    if (!text.empty() && (text.front() == '.' || text.front() == ',')) {
+        text.remove_prefix(1);
+        // The first decimal counts, the second rounds it; the rest cannot change the tenth.
+        for (int place = 0; !text.empty() && IsDigit(text.front()); ++place) {
+            const int digit = text.front() - '0';
+            if (place == 0)
+                tenths += digit;
+            else if (place == 1 && digit >= 5)
+                tenths += 1;
+            anyDigit = true;
+            text.remove_prefix(1);
+        }
+    }
+    if (!anyDigit || !text.empty())
+        return {std::nullopt, std::string(kCrlForm)};
+    if (tenths < kMinCrlTenths || tenths > kMaxCrlTenths)
+        return {std::nullopt, std::string(kCrlRange)};
+    return {static_cast<int>(tenths), {}};
+}
+
+Days crlScanAge(int tenths) noexcept
+{
+    const double millimetres = tenths / 10.0;
+    return Days{std::lround(8.052 * std::sqrt(millimetres) + 23.73)};
+}
+
+std::string scanAgeText(Days age)
+{
+    return std::to_string(age.count() / 7) + "+" + std::to_string(age.count() % 7);
+}
+
+Date firstDayFromScan(Date scanDate, Days scanAge) noexcept
+{
+    return scanDate - scanAge;
+}
+
+Date firstDayFromTransfer(Date transferDate, int embryoDays) noexcept
+{
+    return transferDate - kConceptionDay - Days{embryoDays};
+}
+
+Date firstDayFromConception(Date conceptionDate) noexcept
+{
+    return conceptionDate - kConceptionDay;
+}
+
+bool moreThanAYearAhead(Date date, Date today) noexcept
+{
+    calendar::CivilDate yearOn = calendar::decodeDate(today);
+    yearOn.year += 1;
+    if (yearOn.month == 2 && yearOn.day == 29)
+        yearOn.day = 28; // the next year is never a leap year
+    return date > calendar::encodeDate(yearOn);
+}
+
+std::string dueDateDifference(Date newDueDate, Date currentDueDate)
+{
+    constexpr std::string_view kTail = " the date from the last period";
+    const std::int64_t days = (newDueDate - currentDueDate).count();
+    if (days == 0)
+        return "the same as" + std::string(kTail);
+    const std::int64_t size = days < 0 ? -days : days;
+    std::string text = std::to_string(size) + (size == 1 ? " day " : " days ");
+    text += days > 0 ? "later than" : "earlier than";
+    text += kTail;
+    return text;
+}
+
+DatingResult workOutDating(const DatingInputs& in)
+{
+    DatingResult r;
+    std::optional<Date> firstDay;
+
+    switch (in.way) {
+    case DatingWay::Scan: {
+        if (!in.scanDate)
+            r.scanDateMessage = kNotADate;
+        std::optional<Days> age;
+        if (in.measure == ScanMeasure::WeeksAndDays) {
+            ScanAgeField field = parseScanAge(in.scanAge);
+            r.scanAgeMessage = std::move(field.message);
+            age = field.age;
+        } else {
+            CrlField field = parseCrl(in.crl);
+            r.crlMessage = std::move(field.message);
+            if (field.tenths) {
+                age = crlScanAge(*field.tenths);
+                r.crlNote = std::to_string(*field.tenths / 10) + "." +
+                            std::to_string(*field.tenths % 10) + " mm gives a scan age of " +
+                            scanAgeText(*age);
+            }
+        }
+        if (in.scanDate && age)
+            firstDay = firstDayFromScan(*in.scanDate, *age);
+        break;
+    }
+    case DatingWay::Transfer:
+        if (!in.transferDate)
+            r.transferDateMessage = kNotADate;
+        else if (moreThanAYearAhead(*in.transferDate, in.today))
+            r.transferDateMessage = kTransferAhead;
+        else
+            firstDay = firstDayFromTransfer(*in.transferDate, in.embryoDays);
+        break;
+    case DatingWay::Conception:
+        if (!in.conceptionDate)
+            r.conceptionDateMessage = kNotADate;
+        else
+            firstDay = firstDayFromConception(*in.conceptionDate);
+        break;
+    }
+    if (!firstDay)
+        return r;
+
+    const Date dueDate = dueDateFor(*firstDay, kDefaultCycleDays, kDefaultLutealDays);
+    if (!inPickerRange(*firstDay) || !inPickerRange(dueDate)) {
+        std::string& message = in.way == DatingWay::Scan       ? r.scanDateMessage
+                               : in.way == DatingWay::Transfer ? r.transferDateMessage
+                                                               : r.conceptionDateMessage;
+        message = kOutOfRange;
+        return r;
+    }
+    r.firstDay = firstDay;
+    r.dueDate = dueDate;
+    r.firstDayText = datePhrase(*firstDay);
+    r.dueDateText = datePhrase(dueDate);
+    if (in.currentDueDate)
+        r.differenceText = dueDateDifference(dueDate, *in.currentDueDate);
+    return r;
+}
+
+std::span<const std::string_view> datingFieldMessages() noexcept
+{
+    return kFieldMessages;
+}
+
+} // namespace calculator

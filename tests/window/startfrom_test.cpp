@@ -1,0 +1,411 @@
+// "Start From Scan or Transfer...": the dialog driven as a user drives it, and what OK does to
+// the window (fixture: window_fixture.h).
+#include "window_fixture.h"
+
+#include "window/startfrom.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace {
+
+using namespace windowtest;
+
+// The worked example's results, from a first day of 1 March 2013 with 28 and 14.
+const QStringList kFromMarch1 = {QStringLiteral("Due Date:  6th  December  2013"),
+                                 QStringLiteral("Summer"),
+                                 QStringLiteral("(Between the 22nd  November  2013"),
+                                 QStringLiteral("and the 20th  December  2013)"),
+                                 QStringLiteral("Conception Date:  15th  March  2013"),
+                                 QStringLiteral("Foetal Age:  6  weeks ,  5 days"),
+                                 QStringLiteral("Sign:  Pisces        Year: Yin Water Snake")};
+
+class StartFromTest : public WindowTest
+{
+protected:
+    window::StartFromDialog* dialog() const
+    {
+        for (window::StartFromDialog* d : form->findChildren<window::StartFromDialog*>()) {
+            if (d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+
+    // Opens the dialog with its shortcut, from the focused control, as a user does.
+    window::StartFromDialog* openDialog()
+    {
+        // Offscreen, nothing gives the window back its activation when a dialog closes.
+        if (QApplication::activeWindow() != form.get()) {
+            EXPECT_TRUE(activate());
+            EXPECT_TRUE(
+                QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form.get(), Qt::Key_T, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() != nullptr; }));
+        window::StartFromDialog* d = dialog();
+        // The widgets learn of the activation after the window system has told it.
+        if (d) {
+            EXPECT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+        }
+        return d;
+    }
+
+    static void type(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    // Everything in the window that OK may change.
+    QStringList windowState() const
+    {
+        return results() << form->DateTimePickerBD->date().toString(Qt::ISODate)
+                         << form->DateTimePickerRD->date().toString(Qt::ISODate)
+                         << form->CycleLength->text() << form->LutealPhase->text()
+                         << (form->PnlInfo->isVisible() ? QStringLiteral("open")
+                                                        : QStringLiteral("closed"));
+    }
+};
+
+TEST_F(StartFromTest, MenuItemSitsAfterResetWithCtrlT)
+{
+    open();
+    // Among the commands between Reset and the separator above Exit.
+    const QList<QAction*> menu = form->StopWatch1->actions();
+    EXPECT_GT(menu.indexOf(form->StartFrom1), menu.indexOf(form->Reset1));
+    EXPECT_LT(menu.indexOf(form->StartFrom1), menu.indexOf(form->N1));
+    EXPECT_EQ(str(form->StartFrom1->text()), "Start From Scan or Transfer...");
+    EXPECT_EQ(form->StartFrom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+}
+
+TEST_F(StartFromTest, ScanAgeOkPutsTheFirstDayInAndRunsGo)
+{
+    open();
+    ASSERT_TRUE(activate());
+    form->CycleLength->setText(QStringLiteral("35"));
+    form->LutealPhase->setText(QStringLiteral("12"));
+
+    window::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isModal());
+    d->ScanDate->setDate(QDate(2013, 5, 24));
+    type(d->ScanAge, QStringLiteral("12+0"));
+    EXPECT_EQ(str(d->FirstDayValue->text()), "1st  March  2013");
+    EXPECT_EQ(str(d->DueDateValue->text()), "6th  December  2013");
+    ASSERT_TRUE(d->okButton()->isEnabled());
+
+    QTest::keyClick(d->ScanAge, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
+    EXPECT_EQ(form->DateTimePickerBD->date(), QDate(2013, 3, 1));
+    EXPECT_EQ(str(form->CycleLength->text()), "28");
+    EXPECT_EQ(str(form->LutealPhase->text()), "14");
+    EXPECT_EQ(form->CycleDays, 28);
+    EXPECT_EQ(form->LutealDays, 14);
+    EXPECT_EQ(results(), kFromMarch1);
+    EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2013, 12, 6));
+    EXPECT_TRUE(form->PnlInfo->isVisible());  // as after Go
+    EXPECT_FALSE(form->BtnBack->isEnabled()); // the program's own dates are no user change
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(StartFromTest, EachWayGivesItsFirstDay)
+{
+    struct Row
+    {
+        const char* name;
+        void (*fill)(window::StartFromDialog*);
+        QDate firstDay;
+    };
+    const Row rows[] = {
+        {"crown-rump length",
+         [](window::StartFromDialog* d) {
+             d->ScanDate->setDate(QDate(2013, 5, 24));
+             type(d->Crl, QStringLiteral("45.0")); // typing picks the measure: 78 days
+         },
+         QDate(2013, 3, 7)},
+        {"day-3 transfer",
+         [](window::StartFromDialog* d) {
+             d->TransferWay->click();
+             d->TransferDate->setDate(QDate(2013, 3, 20));
+             d->Day3->click();
+         },
+         QDate(2013, 3, 3)},
+        {"day-0 insemination",
+         [](window::StartFromDialog* d) {
+             d->TransferWay->click();
+             d->TransferDate->setDate(QDate(2013, 3, 20));
+             d->Day0->click();
+         },
+         QDate(2013, 3, 6)},
+        {"conception",
+         [](window::StartFromDialog* d) {
+             d->ConceptionWay->click();
+             d->ConceptionDate->setDate(QDate(2024, 3, 14));
+         },
+         QDate(2024, 2, 29)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        open();
+        ASSERT_TRUE(activate());
+        window::StartFromDialog* d = openDialog();
+        ASSERT_NE(d, nullptr);
+        row.fill(d);
+        ASSERT_TRUE(d->okButton()->isEnabled());
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        EXPECT_EQ(form->DateTimePickerBD->date(), row.firstDay);
+        EXPECT_EQ(form->DateTimePickerRD->date(), row.firstDay.addDays(280));
+        EXPECT_TRUE(form->PnlInfo->isVisible());
+    }
+}
+
+TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
+{
+    open();
+    ASSERT_TRUE(activate());
+    window::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+
+    // Nothing typed yet: the field says what it wants.
+    EXPECT_FALSE(d->okButton()->isEnabled());
+    EXPECT_EQ(str(d->ScanAgeMessage->text()), "Type the age the scan gave, as 12+3.");
+    EXPECT_EQ(str(d->FirstDayValue->text()), "");
+
+    struct Row
+    {
+        const char* name;
+        void (*fill)(window::StartFromDialog*);
+        QLabel* window::StartFromDialog::*message;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"scan age too old", [](window::StartFromDialog* dlg) { type(dlg->ScanAge, "45+0"); },
+         &window::StartFromDialog::ScanAgeMessage, "A scan age runs from 0+0 to 44+6."},
+        {"days past 6", [](window::StartFromDialog* dlg) { type(dlg->ScanAge, "12+9"); },
+         &window::StartFromDialog::ScanAgeMessage, "The days after the + run from 0 to 6."},
+        {"length too long", [](window::StartFromDialog* dlg) { type(dlg->Crl, "84.1"); },
+         &window::StartFromDialog::CrlMessage,
+         "Only 10.0 to 84.0 mm: give the age in weeks and days."},
+        {"transfer a year and a day ahead",
+         [](window::StartFromDialog* dlg) {
+             dlg->TransferWay->click();
+             dlg->TransferDate->setDate(QDate(2014, 5, 2));
+         },
+         &window::StartFromDialog::TransferDateMessage, "This is more than a year from today."},
+        {"part of the date deleted",
+         [](window::StartFromDialog* dlg) {
+             dlg->ConceptionWay->click();
+             dlg->ConceptionDate->setFocus();
+             // The year is the last field of every long date format Qt has for English.
+             QTest::keyClick(dlg->ConceptionDate, Qt::Key_End);
+             QTest::keyClick(dlg->ConceptionDate, Qt::Key_Backspace);
+             QTest::keyClick(dlg->ConceptionDate, Qt::Key_Backspace);
+         },
+         &window::StartFromDialog::ConceptionDateMessage, "This is not a whole date."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.fill(d);
+        EXPECT_EQ(str((d->*row.message)->text()), row.text);
+        EXPECT_FALSE(d->okButton()->isEnabled());
+        EXPECT_EQ(str(d->DueDateValue->text()), "");
+        d->ScanWay->click();
+        d->ScanAgeChoice->click();
+    }
+
+    // Put right, OK comes back and the message goes.
+    type(d->ScanAge, QStringLiteral("12+3"));
+    EXPECT_EQ(str(d->ScanAgeMessage->text()), "");
+    EXPECT_TRUE(d->okButton()->isEnabled());
+    // The length shows what it was taken as.
+    type(d->Crl, QStringLiteral("45.25"));
+    EXPECT_EQ(str(d->CrlMessage->text()), "45.3 mm gives a scan age of 11+1");
+    EXPECT_TRUE(d->CrlChoice->isChecked());
+}
+
+TEST_F(StartFromTest, NothingChangesUntilOkAndCancelChangesNothing)
+{
+    open();
+    ASSERT_TRUE(activate());
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->CycleLength->setText(QStringLiteral("30"));
+    const QStringList before = windowState();
+
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        window::StartFromDialog* d = openDialog();
+        ASSERT_NE(d, nullptr);
+        d->ScanDate->setDate(QDate(2013, 5, 24));
+        type(d->ScanAge, QStringLiteral("12+0"));
+        d->TransferWay->click();
+        d->ConceptionWay->click();
+        EXPECT_EQ(windowState(), before);
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(d->Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
+        EXPECT_EQ(windowState(), before);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
+{
+    open(); // today's calculation: due 5 February 2014
+    ASSERT_TRUE(activate());
+    {
+        window::StartFromDialog* d = openDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->DifferenceValue->isVisible());
+        d->ConceptionWay->click();
+        d->ConceptionDate->setDate(QDate(2013, 5, 24)); // due 14 February 2014
+        EXPECT_EQ(str(d->DifferenceValue->text()),
+                  "9 days later than the date from the last period");
+        d->ConceptionDate->setDate(QDate(2013, 5, 14));
+        EXPECT_EQ(str(d->DifferenceValue->text()),
+                  "1 day earlier than the date from the last period");
+        d->ConceptionDate->setDate(QDate(2013, 5, 15));
+        EXPECT_EQ(str(d->DifferenceValue->text()), "the same as the date from the last period");
+        d->reject();
+    }
+    // With the results cleared there is nothing to compare with.
+    form->Reset1->trigger();
+    ASSERT_FALSE(form->lastCalculation());
+    window::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->DifferenceValue->isVisible());
+    EXPECT_FALSE(d->DifferenceLabel->isVisible());
+    d->reject();
+}
+
+TEST_F(StartFromTest, KeyboardOnly)
+{
+    open();
+    ASSERT_TRUE(activate());
+    window::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    EXPECT_EQ(QApplication::focusWidget(), d->ScanWay);
+
+    // Tab walks the way, the scan date, the chosen measure and both fields, then OK and
+    // Cancel (OK is skipped while disabled).
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->ScanDate);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->ScanAgeChoice);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->ScanAge);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10+2"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->Crl);
+
+    // The arrow keys move between the ways; the access letters reach the fields.
+    key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d->ScanWay);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(d->TransferWay->isChecked());
+    EXPECT_EQ(d->Pages->currentIndex(), 1);
+    key(Qt::Key_T, Qt::AltModifier); // the date of the page on show
+    EXPECT_EQ(QApplication::focusWidget(), d->TransferDate);
+    key(Qt::Key_3, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([d] { return d->Day3->isChecked(); }));
+    key(Qt::Key_S, Qt::AltModifier);
+    key(Qt::Key_Up);
+    EXPECT_TRUE(d->ScanWay->isChecked());
+    EXPECT_EQ(d->Pages->currentIndex(), 0);
+
+    // Enter takes the scan from today: 10+2 gives a first day 72 days back.
+    key(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d->ScanAgeChoice);
+    EXPECT_TRUE(d->okButton()->isEnabled());
+    key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
+    EXPECT_EQ(form->DateTimePickerBD->date(), today.addDays(-72));
+    EXPECT_TRUE(form->PnlInfo->isVisible());
+}
+
+TEST_F(StartFromTest, NamedForScreenReaders)
+{
+    open();
+    ASSERT_TRUE(activate());
+    window::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    const auto name = [](QObject* o) {
+        return str(QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name));
+    };
+    EXPECT_EQ(name(d), "Start From Scan or Transfer");
+    EXPECT_EQ(name(d->ScanDate), "Scan date");
+    EXPECT_EQ(name(d->ScanAge), "Scan age in weeks and days");
+    EXPECT_EQ(name(d->Crl), "Crown-rump length in millimetres");
+    EXPECT_EQ(name(d->TransferDate), "Transfer date");
+    EXPECT_EQ(name(d->ConceptionDate), "Conception date");
+    EXPECT_EQ(name(d->ScanWay), "A dating scan");
+    EXPECT_EQ(name(d->Day0), "Day 0: egg collection or insemination");
+    // A fault is heard with its field.
+    type(d->ScanAge, QStringLiteral("45+0"));
+    EXPECT_EQ(
+        str(QAccessible::queryAccessibleInterface(d->ScanAge)->text(QAccessible::Description)),
+        "A scan age runs from 0+0 to 44+6.");
+}
+
+TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
+{
+    for (const char* look : {"Windows", "Sky", "Pink", "Light Green"}) {
+        SCOPED_TRACE(look);
+        open();
+        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        ASSERT_TRUE(activate());
+        window::StartFromDialog* d = openDialog();
+        ASSERT_NE(d, nullptr);
+        for (QRadioButton* way : {d->ScanWay, d->TransferWay, d->ConceptionWay}) {
+            way->click();
+            // The longest texts each field can show.
+            type(d->ScanAge, QStringLiteral("12+3"));
+            type(d->Crl, QStringLiteral("84.0"));
+            d->CrlMessage->setText(
+                QStringLiteral("Only 10.0 to 84.0 mm: give the age in weeks and days."));
+            d->DueDateValue->setText(QStringLiteral("22nd  September  2013"));
+            d->TransferDate->setDate(QDate(2013, 9, 25)); // "Wednesday, 25 September 2013"
+            d->ScanDate->setDate(QDate(2013, 9, 25));
+            d->ConceptionDate->setDate(QDate(2013, 9, 25));
+            QCoreApplication::processEvents();
+            const QRect inside = d->rect();
+            const QList<QWidget*> widgets = d->findChildren<QWidget*>();
+            for (QWidget* w : widgets) {
+                if (!w->isVisible() || w->isWindow())
+                    continue;
+                SCOPED_TRACE(str(w->metaObject()->className()) + " " + str(w->accessibleName()));
+                const QRect there(w->mapTo(d, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(inside.contains(there));
+                // Texts fit their controls: a label, button or radio never shows less than it
+                // asks for.
+                if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+                    EXPECT_GE(w->width(), w->minimumSizeHint().width());
+                    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+                }
+                if (auto* label = qobject_cast<QLabel*>(w)) {
+                    EXPECT_GE(label->contentsRect().width(),
+                              label->fontMetrics().horizontalAdvance(label->text()));
+                }
+            }
+            for (window::DatePicker* picker : {d->ScanDate, d->TransferDate, d->ConceptionDate})
+                EXPECT_GE(picker->width(), picker->sizeHint().width());
+        }
+        d->reject();
+    }
+}
+
+} // namespace
