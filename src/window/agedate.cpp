@@ -1,7 +1,7 @@
 #include "window/agedate.h"
 
-#include "appearance/formstorage.h"
-#include "appearance/stylemanager.h"
+#include "formstorage/formstorage.h"
+#include "styles/stylemanager.h"
 #include "window/appresources.h"
 #include "window/controls.h"
 #include "window/conversions.h"
@@ -158,9 +158,9 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     if (!m_options.now)
         m_options.now = [] { return QDateTime::currentDateTime(); };
     if (m_options.settingsFile.isEmpty())
-        m_options.settingsFile = appearance::FormStorage::defaultSettingsFile();
+        m_options.settingsFile = formstorage::FormStorage::defaultSettingsFile();
 
-    appearance::StyleManager::PrepareApplicationStyle();
+    styles::StyleManager::PrepareApplicationStyle();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ovalith"));
     // A fixed frame with a system menu and a minimise button; the maximise hint is cleared
@@ -192,7 +192,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     layoutStrips();
 
     // The storage needs every component, and FormCreate needs the storage.
-    JvFormStorage1 = std::make_unique<appearance::FormStorage>(this, m_options.settingsFile);
+    JvFormStorage1 = std::make_unique<formstorage::FormStorage>(this, m_options.settingsFile);
     JvFormStorage1->addStoredProp(QStringLiteral("ViewZodiac.Checked"), ViewZodiac);
     JvFormStorage1->addStoredProp(QStringLiteral("AlwaysOnTop.Checked"), AlwaysOnTop);
 
@@ -553,13 +553,13 @@ void TForm1::FormCreate(QObject*)
     setWindowTitle(QStringLiteral("Ovalith - Tamsel Software"));
     ThemeName = JvFormStorage1->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green"));
 
-    const auto active = appearance::StyleManager::ActiveStyle();
+    const auto active = styles::StyleManager::ActiveStyle();
     if (!active.Enabled)
         return;
     if (active.Name.compare(ThemeName, Qt::CaseInsensitive) == 0)
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), true);
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), true);
     else
-        appearance::StyleManager::TrySetStyle(ThemeName, true);
+        styles::StyleManager::TrySetStyle(ThemeName, true);
 }
 
 void TForm1::FormShow(QObject*)
@@ -577,7 +577,7 @@ void TForm1::FormClose(QObject*)
 {
     const QString file = JvFormStorage1->FFullFileName();
     if (QFileInfo::exists(file))
-        appearance::MarkSettingsFileHidden(file);
+        formstorage::MarkSettingsFileHidden(file);
 }
 
 void TForm1::Timer1Timer(QObject*)
@@ -670,7 +670,7 @@ void TForm1::ViewZodiacClick(QObject*)
 
 void TForm1::LoadRegisteredStyles()
 {
-    const QStringList names = appearance::StyleManager::StyleNames();
+    const QStringList names = styles::StyleManager::StyleNames();
     for (const QString& name : names) {
         if (findThemeItem(name))
             continue;
@@ -694,7 +694,7 @@ void TForm1::ThemeChange(QObject* sender)
     if (!item)
         return;
     const QString name = gui::StripHotkey(item->text());
-    appearance::StyleManager::SetStyle(name);
+    styles::StyleManager::SetStyle(name);
     ThemeName = name;
     JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
     const QList<QAction*> items = Theme1->actions();

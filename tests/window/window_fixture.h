@@ -2,8 +2,8 @@
 
 // The window tests' fixture: the main window on Qt's offscreen platform, with a fixed today, a
 // fresh settings folder per test and the error box caught instead of shown.
-#include "appearance/formstorage.h"
-#include "appearance/stylemanager.h"
+#include "formstorage/formstorage.h"
+#include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/controls.h"
 
@@ -43,15 +43,15 @@ protected:
     {
         ASSERT_TRUE(m_settingsDir.isValid());
         // Every run of the program starts in the system look; the style is process-wide.
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
-        appearance::StyleManager::setMessageHook(
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        styles::StyleManager::setMessageHook(
             [this](const QString& text) { styleMessages << text; });
     }
 
     void TearDown() override
     {
         form.reset();
-        appearance::StyleManager::setMessageHook({});
+        styles::StyleManager::setMessageHook({});
     }
 
     QString settingsFile() const { return m_settingsDir.filePath(QStringLiteral("Ovalith.xml")); }

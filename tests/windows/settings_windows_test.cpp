@@ -2,8 +2,8 @@
 // ANSI code page in the declaration, folders with non-ASCII names and replace-on-write. Files are
 // made and inspected through the Win32 wide-character API, not through the layer under test.
 
-#include "appearance/settingsfile.h"
-#include "appearance/settingsplatform.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsplatform.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <string_view>
 
 namespace fs = std::filesystem;
-using namespace appearance;
+using namespace settings;
 
 namespace {
 

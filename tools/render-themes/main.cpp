@@ -7,7 +7,7 @@
 //   <look>-calendar.png  the due-date picker's calendar open
 //   <look>-messages.png  a tooltip and the "Style not found" box
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
-#include "appearance/stylemanager.h"
+#include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/controls.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-using appearance::StyleManager;
+using styles::StyleManager;
 
 QString g_out;
 QString g_suffix;

@@ -1,4 +1,4 @@
-#include "appearance/settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace appearance {
+namespace settings {
 
 namespace {
 
@@ -800,4 +800,4 @@ fs::path chooseSettingsFile(const fs::path& exeFolder, const fs::path& configFol
     return folderWritable(exeFolder) ? beside : inConfig;
 }
 
-} // namespace appearance
+} // namespace settings

@@ -1,6 +1,6 @@
-#include "appearance/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "settingsfile_roundtrip.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using namespace appearance;
+using namespace settings;
 using namespace std::string_literals;
 
 namespace {
 
-using testfiles::readFile;
-using testfiles::writeFile;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 std::set<std::string> namesIn(const fs::path& folder)
 {

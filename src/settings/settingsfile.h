@@ -11,7 +11,7 @@
 //
 // Text inside the program is UTF-8 throughout.
 
-#include "appearance/settingsplatform.h"
+#include "settings/settingsplatform.h"
 
 #include <pugixml.hpp>
 
@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace appearance {
+namespace settings {
 
 // Value text as written between an item's tags: the five markup characters as entities, tab,
 // line feed, carriage return and 32..127 as they are, every other character as "&#x" with two
@@ -146,4 +146,4 @@ chooseSettingsFile(const std::filesystem::path& exeFolder,
 
 inline constexpr std::string_view kSettingsFileName = "Ovalith.xml";
 
-} // namespace appearance
+} // namespace settings

@@ -1,6 +1,6 @@
 #pragma once
 
-// Whole-file reads and writes for the settings tests, byte for byte.
+// Whole-file reads and writes for the tests, byte for byte.
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace testfiles {
+namespace testsupport {
 
 // The file's bytes; empty when it cannot be read.
 inline std::string readFile(const std::filesystem::path& p)
@@ -23,4 +23,4 @@ inline void writeFile(const std::filesystem::path& p, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-} // namespace testfiles
+} // namespace testsupport
