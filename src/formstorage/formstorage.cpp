@@ -1,5 +1,7 @@
 #include "formstorage/formstorage.h"
 
+#include "settings/valuereading.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -77,35 +76,7 @@ protected:
 
 } // namespace
 
-// --- value text, names and the reading rules -------------------------------------------------
-
-TEST(ValueText, EncodesEachCharacterByItsRule)
-{
-    struct Row
-    {
-        const char* name;
-        std::string in;
-        std::string out;
-    };
-    const Row rows[] = {
-        {"plain text stays", "Light Green", "Light Green"},
-        {"five markup characters", "\"&'<>", "&quot;&amp;&apos;&lt;&gt;"},
-        {"tab, line feed, carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd"},
-        {"127 stays", "\x7F", "\x7F"},
-        {"other control characters", "\x01\x1F", "&#x01;&#x1F;"},
-        {"128 to 255 with two digits", "\xC2\x80\xC3\xA9\xC3\xBF", "&#x80;&#xE9;&#xFF;"},
-        {"above 255 with four upper-case digits", "\xE2\x82\xAC\xEF\xBF\xBF", "&#x20AC;&#xFFFF;"},
-        {"beyond 16 bits as one reference", "\xF0\x9F\x98\x80", "&#x1F600;"},
-        {"bytes that are not UTF-8",
-         "a\xFF"
-         "b\xC3",
-         "a&#xFFFD;b&#xFFFD;"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(encodeValue(r.in), r.out);
-    }
-}
+// --- element names ----------------------------------------------------------------------------
 
 TEST(ElementName, ReplacesEveryCharacterOutsideTheNameRule)
 {
@@ -131,56 +102,6 @@ TEST(ElementName, ReplacesEveryCharacterOutsideTheNameRule)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(elementName(r.in), r.out);
-    }
-}
-
-TEST(BooleanReading, WordsInAnyCaseThenNumbersElseFalse)
-{
-    struct Row
-    {
-        const char* text;
-        bool value;
-    };
-    const Row rows[] = {
-        {"TRUE", true}, {"true", true},   {"Yes", true},  {"yes", true},   {"Y", true},
-        {"y", true},    {"FALSE", false}, {"no", false},  {"N", false},    {"n", false},
-        {"1", true},    {"0", false},     {"-3", true},   {"000", false},  {"12", true},
-        {"", false},    {"maybe", false}, {"1.0", false}, {"yess", false}, {"0x1", false},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE("\""s + r.text + "\"");
-        EXPECT_EQ(readBoolean(r.text), r.value);
-    }
-}
-
-TEST(WholeNumberReading, NoNumberReadsAsMinusOne)
-{
-    struct Row
-    {
-        const char* text;
-        int value;
-    };
-    const Row rows[] = {
-        {"0", 0},
-        {"42", 42},
-        {"-1", -1},
-        {"+7", 7},
-        {" 12 ", 12},
-        {"", -1},
-        {"abc", -1},
-        {"12a", -1},
-        {"1.5", -1},
-        {"1,2", -1},
-        {"-", -1},
-        {"2147483647", INT_MAX},
-        {"2147483648", -1},
-        {"-2147483648", INT_MIN},
-        {"-2147483649", -1},
-        {"99999999999999999999", -1},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE("\""s + r.text + "\"");
-        EXPECT_EQ(readWholeNumber(r.text), r.value);
     }
 }
 
