@@ -33,7 +33,7 @@ bool readBoolean(std::string_view text)
     return nonZero;
 }
 
-int readWholeNumber(std::string_view text)
+std::optional<std::int32_t> tryReadWholeNumber(std::string_view text)
 {
     std::string_view t = trimmed(text);
     bool negative = false;
@@ -42,25 +42,30 @@ int readWholeNumber(std::string_view text)
         t.remove_prefix(1);
     }
     if (t.empty()) {
-        return -1;
+        return std::nullopt;
     }
     long long v = 0; // [0, 2^31] while the digits last
     for (char c : t) {
         if (c < '0' || c > '9') {
-            return -1;
+            return std::nullopt;
         }
         v = v * 10 + (c - '0');
         if (v > 2147483648LL) {
-            return -1;
+            return std::nullopt;
         }
     }
     if (negative) {
         v = -v;
     }
     if (v > 2147483647LL) {
-        return -1;
+        return std::nullopt;
     }
-    return static_cast<int>(v);
+    return static_cast<std::int32_t>(v);
+}
+
+int readWholeNumber(std::string_view text)
+{
+    return tryReadWholeNumber(text).value_or(-1);
 }
 
 } // namespace settings

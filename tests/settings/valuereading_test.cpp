@@ -57,3 +57,11 @@ TEST(WholeNumberReading, NoNumberReadsAsMinusOne)
         EXPECT_EQ(readWholeNumber(r.text), r.value);
     }
 }
+
+TEST(WholeNumberReading, TheTryFormTellsMinusOneFromNoNumber)
+{
+    EXPECT_EQ(tryReadWholeNumber("-1"), -1);
+    EXPECT_EQ(tryReadWholeNumber("\t12\r\n"), 12) << "line ends are blanks in a file";
+    EXPECT_EQ(tryReadWholeNumber("x"), std::nullopt);
+    EXPECT_EQ(tryReadWholeNumber(""), std::nullopt);
+}
