@@ -3,6 +3,7 @@
 // file to writing it.
 
 #include "formstorage/formstorage.h"
+#include "support/tempfolder.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,30 +24,19 @@ using formstorage::ScreenInfo;
 
 namespace {
 
+using testsupport::crlf;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-std::string crlf(std::initializer_list<std::string_view> lines)
-{
-    std::string s;
-    for (std::string_view l : lines) {
-        s += l;
-        s += "\r\n";
-    }
-    return s;
-}
 
 // A settings file with these items inside Form1.
 std::string settingsWith(std::initializer_list<std::string_view> items)
 {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"
-                    "<Configuration>\r\n  <Form1>\r\n";
+    std::string s = crlf({"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>",
+                          "<Configuration>", "  <Form1>"});
     for (std::string_view i : items) {
-        s += "    ";
-        s += i;
-        s += "\r\n";
+        s += crlf({"    " + std::string(i)});
     }
-    return s + "  </Form1>\r\n</Configuration>\r\n";
+    return s + crlf({"  </Form1>", "</Configuration>"});
 }
 
 const ScreenInfo kOneScreen{{QRect(0, 0, 800, 600)}, 96};
@@ -98,16 +87,11 @@ class FormStorageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "ovalith-form-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(m_folder.path().empty());
+        dir = m_folder.path();
         file = dir / "Ovalith.xml";
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    testsupport::TempFolder m_folder{"ovalith-form"};
     fs::path dir;
     fs::path file;
 };

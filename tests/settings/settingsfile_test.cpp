@@ -1,12 +1,12 @@
 #include "settings/settingsfile.h"
 #include "settingsfile_roundtrip.h"
+#include "support/tempfolder.h"
 #include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ using namespace std::string_literals;
 
 namespace {
 
+using testsupport::crlf;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -33,43 +34,21 @@ std::set<std::string> namesIn(const fs::path& folder)
 std::string fileOf(std::initializer_list<std::string_view> lines,
                    std::string_view encoding = "UTF-8")
 {
-    std::string s =
-        "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\" standalone=\"no\"?>\r\n";
-    for (std::string_view l : lines) {
-        s += l;
-        s += "\r\n";
-    }
-    return s;
+    return crlf({"<?xml version=\"1.0\" encoding=\"" + std::string(encoding) +
+                 "\" standalone=\"no\"?>"}) +
+           crlf(lines);
 }
 
-class TempFolder : public ::testing::Test
+class SettingsFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("ovalith-settings-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) {
-                dir = candidate;
-            }
-        }
-        ASSERT_FALSE(dir.empty());
+        ASSERT_FALSE(m_folder.path().empty());
+        dir = m_folder.path();
         file = dir / "Ovalith.xml";
     }
-    void TearDown() override
-    {
-        // Read-only files (and, on Windows, their read-only attribute) would stop the clean-up.
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-            if (!e.is_symlink(ec)) {
-                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-            }
-        }
-        fs::remove_all(dir, ec);
-    }
+    testsupport::TempFolder m_folder{"ovalith-settings"};
     fs::path dir;
     fs::path file;
 };
@@ -352,7 +331,7 @@ TEST(FuzzCorpus, EveryStoredInputRoundTrips)
 
 // --- the file ---------------------------------------------------------------------------------
 
-using SettingsFileTest = TempFolder;
+using SettingsFileTest = SettingsFolder;
 
 TEST_F(SettingsFileTest, NoFileStartsEmptyAndIsCreatedAtSave)
 {
