@@ -1,7 +1,7 @@
 #include "window/agedate.h"
 
-#include "appearance/formstorage.h"
-#include "appearance/stylemanager.h"
+#include "formstorage/formstorage.h"
+#include "styles/stylemanager.h"
 #include "window/controls.h"
 #include "window/conversions.h"
 #include "window/platform.h"
@@ -133,13 +133,13 @@ void TForm1::FormCreate(QObject*)
     setWindowTitle(QStringLiteral("Ovalith - Tamsel Software"));
     ThemeName = JvFormStorage1->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green"));
 
-    const auto active = appearance::StyleManager::ActiveStyle();
+    const auto active = styles::StyleManager::ActiveStyle();
     if (!active.Enabled)
         return;
     if (active.Name.compare(ThemeName, Qt::CaseInsensitive) == 0)
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), true);
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), true);
     else
-        appearance::StyleManager::TrySetStyle(ThemeName, true);
+        styles::StyleManager::TrySetStyle(ThemeName, true);
 }
 
 void TForm1::FormShow(QObject*)
@@ -157,7 +157,7 @@ void TForm1::FormClose(QObject*)
 {
     const QString file = JvFormStorage1->FFullFileName();
     if (QFileInfo::exists(file))
-        appearance::MarkSettingsFileHidden(file);
+        formstorage::MarkSettingsFileHidden(file);
 }
 
 void TForm1::Timer1Timer(QObject*)
@@ -252,7 +252,7 @@ void TForm1::ViewZodiacClick(QObject*)
 
 void TForm1::LoadRegisteredStyles()
 {
-    const QStringList names = appearance::StyleManager::StyleNames();
+    const QStringList names = styles::StyleManager::StyleNames();
     for (const QString& name : names) {
         if (findThemeItem(name))
             continue;
@@ -276,7 +276,7 @@ void TForm1::ThemeChange(QObject* sender)
     if (!item)
         return;
     const QString name = window::StripHotkey(item->text());
-    appearance::StyleManager::SetStyle(name);
+    styles::StyleManager::SetStyle(name);
     ThemeName = name;
     JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
     const QList<QAction*> items = Theme1->actions();

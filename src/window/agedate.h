@@ -12,9 +12,9 @@
 //                             stand-ins for the design's glyph buttons, spin buttons, date
 //                             pickers, toggle image, result labels and image list; the last
 //                             two kinds of control carry what screen readers say for them.
-//   appearance::FormStorage   the settings file: read while the window is built, restore() at
+//   formstorage::FormStorage   the settings file: read while the window is built, restore() at
 //                             the first show, save() on close, written when the window dies.
-//   appearance::StyleManager  the looks behind the Theme submenu.
+//   styles::StyleManager  the looks behind the Theme submenu.
 //   window::platform          keep-above without recreating the native window.
 //
 // Data flow: Go -> From/Backward (edit texts -> CycleDays/LutealDays by StrToInt) -> Clear ->
@@ -46,7 +46,7 @@ class QMenu;
 class QMenuBar;
 class QTimer;
 
-namespace appearance {
+namespace formstorage {
 class FormStorage;
 }
 
@@ -64,7 +64,7 @@ struct FormOptions
     // Today's local calendar date (not system_clock's, which is the UTC date).
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    // Empty: appearance::FormStorage::defaultSettingsFile().
+    // Empty: formstorage::FormStorage::defaultSettingsFile().
     QString settingsFile;
     // Shows the error box; empty: a critical QMessageBox with one OK button.
     std::function<void(const QString& title, const QString& text)> errorBox;
@@ -114,7 +114,7 @@ public:
     window::ImageList* ImageList1 = nullptr;
     QLabel* pnlBottom = nullptr;
     QAction* N2 = nullptr;
-    std::unique_ptr<appearance::FormStorage> JvFormStorage1;
+    std::unique_ptr<formstorage::FormStorage> JvFormStorage1;
     QMenu* Theme1 = nullptr;
     QAction* StartFrom1 = nullptr; // "Start From Scan or Transfer..." (window/startfrom.h)
 

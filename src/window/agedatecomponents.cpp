@@ -1,7 +1,7 @@
 #include "window/agedate.h"
 
-#include "appearance/formstorage.h"
-#include "appearance/stylemanager.h"
+#include "formstorage/formstorage.h"
+#include "styles/stylemanager.h"
 #include "window/appresources.h"
 #include "window/controls.h"
 #include "window/conversions.h"
@@ -153,9 +153,9 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     if (!m_options.now)
         m_options.now = defaults.now;
     if (m_options.settingsFile.isEmpty())
-        m_options.settingsFile = appearance::FormStorage::defaultSettingsFile();
+        m_options.settingsFile = formstorage::FormStorage::defaultSettingsFile();
 
-    appearance::StyleManager::PrepareApplicationStyle();
+    styles::StyleManager::PrepareApplicationStyle();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ovalith"));
     // A fixed frame with a system menu and a minimise button; the maximise hint is cleared
@@ -187,7 +187,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     layoutStrips();
 
     // The storage needs every component, and FormCreate needs the storage.
-    JvFormStorage1 = std::make_unique<appearance::FormStorage>(this, m_options.settingsFile);
+    JvFormStorage1 = std::make_unique<formstorage::FormStorage>(this, m_options.settingsFile);
     JvFormStorage1->addStoredProp(QStringLiteral("ViewZodiac.Checked"), ViewZodiac);
     JvFormStorage1->addStoredProp(QStringLiteral("AlwaysOnTop.Checked"), AlwaysOnTop);
 

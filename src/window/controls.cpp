@@ -1,6 +1,6 @@
 #include "window/controls.h"
 
-#include "appearance/stylemanager.h"
+#include "styles/stylemanager.h"
 #include "window/conversions.h"
 
 #include <QAccessible>
@@ -207,7 +207,7 @@ void DatePicker::paintEvent(QPaintEvent* event)
 {
     QDateEdit::paintEvent(event);
     const QColor colour =
-        appearance::StyleManager::TableColour(isEnabled() ? u"Arrow" : u"ArrowDisabled");
+        styles::StyleManager::TableColour(isEnabled() ? u"Arrow" : u"ArrowDisabled");
     if (!colour.isValid() || !calendarPopup())
         return;
     // 7 by 4 pixels, centred beside the button's dividing line.

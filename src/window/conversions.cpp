@@ -1,6 +1,7 @@
 #include "window/conversions.h"
 
-#include <limits>
+#include "settings/valuereading.h"
+
 #include <vector>
 
 namespace window {
@@ -9,11 +10,6 @@ namespace {
 
 // Julian day of 1 January 1970.
 constexpr qint64 kJulianDayOfEpoch = 2440588;
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
 
 // The pieces of a date-time format that withoutTimeZone tells apart. Blanks and zone fields come
 // as whole runs; a quoted text is one Other piece with its quotes.
@@ -122,36 +118,11 @@ Error::Error(const QString& message) : std::runtime_error(message.toStdString())
 
 std::optional<std::int32_t> TryStrToInt(const QString& text) noexcept
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-
-    bool negative = false;
-    if (begin < end && (text[begin] == u'+' || text[begin] == u'-')) {
-        negative = text[begin] == u'-';
-        ++begin;
-    }
-    if (begin == end)
+    // The settings reader also takes line ends for blanks; in an edit only spaces and tabs are.
+    if (text.contains(u'\r') || text.contains(u'\n'))
         return std::nullopt;
-
-    // Accumulate the magnitude in 64 bits and stop as soon as it leaves the 32-bit range, so
-    // any number of digits is safe.
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0; // [0, kLimit]
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > kLimit)
-            return std::nullopt;
-    }
-    if (!negative && magnitude == kLimit)
-        return std::nullopt;
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    // Any character outside ASCII becomes bytes that are no digit and no blank, and fails there.
+    return settings::tryReadWholeNumber(text.toStdString());
 }
 
 std::int32_t StrToInt(const QString& text)

@@ -1,5 +1,5 @@
-#include "appearance/stylefile.h"
-#include "appearance/stylemanager.h"
+#include "styles/stylefile.h"
+#include "styles/stylemanager.h"
 #include "window/appresources.h"
 #include "window/controls.h"
 
@@ -33,10 +33,10 @@
 #include <map>
 #include <optional>
 
-using appearance::parseStyleFile;
-using appearance::parseStyleHeader;
-using appearance::StyleManager;
-using appearance::StyleNotFound;
+using styles::parseStyleFile;
+using styles::parseStyleHeader;
+using styles::StyleManager;
+using styles::StyleNotFound;
 
 namespace {
 
@@ -81,7 +81,7 @@ std::map<QString, QString> embeddedFiles()
     return files;
 }
 
-std::optional<appearance::StyleFile> embedded(const QString& name)
+std::optional<styles::StyleFile> embedded(const QString& name)
 {
     const auto files = embeddedFiles();
     const auto it = files.find(name);
@@ -90,7 +90,7 @@ std::optional<appearance::StyleFile> embedded(const QString& name)
     return parseStyleFile(it->second);
 }
 
-QColor colourOf(const appearance::StyleFile& file, const QString& name)
+QColor colourOf(const styles::StyleFile& file, const QString& name)
 {
     for (const auto& [colourName, colour] : file.colours)
         if (colourName == name)

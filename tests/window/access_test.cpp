@@ -313,7 +313,7 @@ TEST_F(WindowTest, CalendarsDropDownWithAltDownInEveryLook)
         for (const bool dueDatePicker : {false, true}) {
             SCOPED_TRACE(std::string(look) + (dueDatePicker ? ", due date" : ", first day"));
             open();
-            appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+            styles::StyleManager::SetStyle(QString::fromLatin1(look));
             ASSERT_TRUE(activate());
             QTest::mouseClick(form->Calculate, Qt::LeftButton);
             window::DatePicker* picker =
@@ -417,7 +417,7 @@ TEST_F(WindowTest, FocusIsVisibleInEveryLook)
 {
     for (const char* look : {"Windows", "Sky", "Pink", "Light Green"}) {
         open();
-        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        styles::StyleManager::SetStyle(QString::fromLatin1(look));
         ASSERT_TRUE(activate());
         pickDueDate(QDate(2013, 12, 6)); // BtnBack enabled
         for (QWidget* control :

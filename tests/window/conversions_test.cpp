@@ -51,6 +51,8 @@ TEST(StrToInt, AcceptsOptionallySignedDecimalsWithSurroundingBlanks)
                           Case{"28d", std::nullopt},
                           Case{"2 8", std::nullopt},
                           Case{"- 5", std::nullopt},
+                          Case{"28\r\n", std::nullopt}, // line ends are no blanks in an edit
+                          Case{"\n28", std::nullopt},
                           Case{"0x1C", std::nullopt},
                           Case{"$1C", std::nullopt},
                           Case{"1e3", std::nullopt},

@@ -366,7 +366,7 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
     for (const char* look : {"Windows", "Sky", "Pink", "Light Green"}) {
         SCOPED_TRACE(look);
         open();
-        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        styles::StyleManager::SetStyle(QString::fromLatin1(look));
         ASSERT_TRUE(activate());
         window::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);

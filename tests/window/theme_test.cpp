@@ -35,7 +35,7 @@ QByteArray fileBytes(const QString& path)
 TEST_F(WindowTest, PickingTheActiveStyleStillWritesItsName)
 {
     open();
-    ASSERT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Light Green");
+    ASSERT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Light Green");
     themeItem(*form, QStringLiteral("Light Green"))->trigger();
     EXPECT_EQ(str(checkedTheme(*form)), "Light Green");
     form.reset(); // program end: the file is written
@@ -54,9 +54,9 @@ TEST_F(WindowTest, PickedStyleIsTheLookOfTheNextStart)
         themeItem(*form, QString::fromLatin1(name))->trigger();
         form.reset();
 
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
         open(Settings::Kept);
-        EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), name);
+        EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), name);
         EXPECT_EQ(str(checkedTheme(*form)), name);
         EXPECT_TRUE(styleMessages.isEmpty());
     }
@@ -67,26 +67,26 @@ TEST_F(WindowTest, UnknownRememberedStyleIsReportedAtEveryStartUntilOneIsPicked)
     {
         QWidget stand;
         stand.setObjectName(QStringLiteral("Form1"));
-        appearance::FormStorage storage(&stand, settingsFile());
+        formstorage::FormStorage storage(&stand, settingsFile());
         storage.WriteString(QStringLiteral("Theme"), QStringLiteral("Lavender"));
     }
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         styleMessages.clear();
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
         open(Settings::Kept);
         EXPECT_EQ(str(styleMessages.join(QLatin1Char('|'))), "Style 'Lavender' not found");
-        EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Windows");
+        EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Windows");
         EXPECT_EQ(str(checkedTheme(*form)), "");
     }
 
     themeItem(*form, QStringLiteral("Pink"))->trigger();
     form.reset();
     styleMessages.clear();
-    appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+    styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
     open(Settings::Kept);
     EXPECT_TRUE(styleMessages.isEmpty());
-    EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Pink");
+    EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Pink");
     EXPECT_EQ(str(checkedTheme(*form)), "Pink");
 }
 

@@ -2,8 +2,9 @@
 
 // The window tests' fixture: the main window on Qt's offscreen platform, with a fixed today, a
 // fresh settings folder per test and the error box caught instead of shown.
-#include "appearance/formstorage.h"
-#include "appearance/stylemanager.h"
+#include "formstorage/formstorage.h"
+#include "styles/stylemanager.h"
+#include "support/tempfolder.h"
 #include "window/agedate.h"
 #include "window/controls.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,20 +41,23 @@ class WindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_settingsDir.isValid());
+        ASSERT_FALSE(m_settingsDir.path().empty());
         // Every run of the program starts in the system look; the style is process-wide.
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
-        appearance::StyleManager::setMessageHook(
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        styles::StyleManager::setMessageHook(
             [this](const QString& text) { styleMessages << text; });
     }
 
     void TearDown() override
     {
         form.reset();
-        appearance::StyleManager::setMessageHook({});
+        styles::StyleManager::setMessageHook({});
     }
 
-    QString settingsFile() const { return m_settingsDir.filePath(QStringLiteral("Ovalith.xml")); }
+    QString settingsFile() const
+    {
+        return QString::fromStdU16String((m_settingsDir.path() / "Ovalith.xml").u16string());
+    }
 
     enum class Settings
     {
@@ -156,7 +159,7 @@ protected:
     QStringList styleMessages;
 
 private:
-    QTemporaryDir m_settingsDir;
+    testsupport::TempFolder m_settingsDir{"ovalith-window"};
 };
 
 } // namespace windowtest

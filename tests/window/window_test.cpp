@@ -1,8 +1,8 @@
 // The main window driven through its controls (fixture: window_fixture.h).
 #include "window_fixture.h"
 
-#include "appearance/formstorage.h"
-#include "appearance/stylemanager.h"
+#include "formstorage/formstorage.h"
+#include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/controls.h"
@@ -243,8 +243,8 @@ TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
         EXPECT_EQ(info.italic(), label == form->pnlBottom);
     }
     // A style sheet (the remembered "Light Green") does not take the font away.
-    EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Light Green");
-    appearance::StyleManager::SetStyle(QStringLiteral("Windows"));
+    EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Light Green");
+    styles::StyleManager::SetStyle(QStringLiteral("Windows"));
     EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Ovalith Sans");
 }
 
@@ -754,7 +754,7 @@ TEST_F(WindowTest, ThemeSubmenuListsTheStylesAndFollowsThePick)
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("Windows"), QStringLiteral("Sky*"),
                                        QStringLiteral("Pink"), QStringLiteral("Light Green")}));
     EXPECT_EQ(str(form->ThemeName), "Sky");
-    EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), "Sky");
+    EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Sky");
     EXPECT_EQ(str(form->JvFormStorage1->ReadString(QStringLiteral("Theme"), QString())), "Sky");
 
     // Picking the checked one again keeps it the only one checked.
@@ -788,13 +788,13 @@ TEST_F(WindowTest, RememberedThemeNameIsMatchedIgnoringCaseOrReported)
             // The remembered name, as an earlier run leaves it.
             QWidget stand;
             stand.setObjectName(QStringLiteral("Form1"));
-            appearance::FormStorage storage(&stand, settingsFile());
+            formstorage::FormStorage storage(&stand, settingsFile());
             storage.WriteString(QStringLiteral("Theme"), QString::fromLatin1(c.remembered));
         }
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
         styleMessages.clear();
         open(Settings::Kept);
-        EXPECT_EQ(str(appearance::StyleManager::ActiveStyle().Name), c.active);
+        EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), c.active);
         QString checked;
         for (QAction* item : form->Theme1->actions()) {
             if (item->isChecked())

@@ -2,8 +2,9 @@
 // ANSI code page in the declaration, folders with non-ASCII names and replace-on-write. Files are
 // made and inspected through the Win32 wide-character API, not through the layer under test.
 
-#include "appearance/settingsfile.h"
-#include "appearance/settingsplatform.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsplatform.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 #include <string_view>
 
 namespace fs = std::filesystem;
-using namespace appearance;
+using namespace settings;
 
 namespace {
 
@@ -108,8 +109,8 @@ std::optional<std::string> storedTheme(const fs::path& file)
     return settings.value("Form1\\Theme");
 }
 
-// A folder of its own per test under the Windows temporary folder, emptied afterwards (read-only
-// and hidden files included, which a plain delete refuses).
+// A folder of its own per test under the Windows temporary folder, named after the test and
+// emptied afterwards (read-only and hidden files included, which a plain delete refuses).
 class WindowsFolder : public ::testing::Test
 {
 protected:
@@ -123,23 +124,15 @@ protected:
                 c = '-';
             }
         }
-        dir = fs::temp_directory_path() / (name + "-" + std::to_string(GetCurrentProcessId()));
-        removeAll(dir);
-        ASSERT_TRUE(fs::create_directories(dir));
+        m_folder.emplace(name);
+        dir = m_folder->path();
+        ASSERT_FALSE(dir.empty());
         file = dir / L"Ovalith.xml";
     }
 
-    void TearDown() override { removeAll(dir); }
+    void TearDown() override { m_folder.reset(); }
 
-    static void removeAll(const fs::path& folder)
-    {
-        std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(folder, ec)) {
-            SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        }
-        fs::remove_all(folder, ec);
-    }
-
+    std::optional<testsupport::TempFolder> m_folder;
     fs::path dir;
     fs::path file;
 };

@@ -9,7 +9,7 @@
 //   <look>-startfrom.png "Start From Scan or Transfer": a crown-rump length taken, and a
 //                        transfer date refused
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
-#include "appearance/stylemanager.h"
+#include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/controls.h"
@@ -39,7 +39,7 @@
 
 namespace {
 
-using appearance::StyleManager;
+using styles::StyleManager;
 
 QString g_out;
 QString g_suffix;

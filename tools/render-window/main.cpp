@@ -1,6 +1,6 @@
 // Renders the window in its main states to PNG files, for people to look at.
 // Usage: render_window <output folder>   (QT_SCALE_FACTOR=1.5 or 2 gives a dense-screen look)
-#include "appearance/stylemanager.h"
+#include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/controls.h"
@@ -41,7 +41,7 @@ struct Window
     explicit Window(QDate today, QTime time = QTime(23, 59, 59))
     {
         // Each window starts as the program does, in the system look.
-        appearance::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
+        styles::StyleManager::TrySetStyle(QStringLiteral("Windows"), false);
         FormOptions options;
         options.today = [today] { return today; };
         options.now = [today, time] { return QDateTime(today, time); };
@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
     for (const char* look : {"Light Green", "Windows", "Pink", "Sky"}) {
         // The longest texts any result can show, and a date the user picked (BtnBack enabled).
         Window w(QDate(2013, 9, 22));
-        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        styles::StyleManager::SetStyle(QString::fromLatin1(look));
         w.form->Timer1Timer(w.form->Timer1);
         w.form->DateTimePickerRD->setDate(QDate(2013, 9, 22));
         w.form->Image1Click(w.form->Image1);
@@ -125,7 +125,7 @@ int main(int argc, char* argv[])
     for (const char* look : {"Light Green", "Windows", "Pink", "Sky"}) {
         // Each input without and with the focus, side by side, one row each.
         Window w(QDate(2013, 5, 1));
-        appearance::StyleManager::SetStyle(QString::fromLatin1(look));
+        styles::StyleManager::SetStyle(QString::fromLatin1(look));
         w.activate();
         w.form->DateTimePickerRD->setDate(QDate(2013, 12, 6)); // BtnBack enabled
         const QList<QWidget*> controls = {w.form->Calculate,        w.form->BtnBack,

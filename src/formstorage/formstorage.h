@@ -15,7 +15,7 @@
 // The pixel density is the primary screen's logical dots per inch times its device pixel
 // ratio, so that a change of the system's scaling counts as a change of density.
 
-#include "appearance/settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <QList>
 #include <QRect>
@@ -29,7 +29,7 @@
 class QAction;
 class QWidget;
 
-namespace appearance {
+namespace formstorage {
 
 // The connected screens and the current density, as placement restore and save see them.
 struct ScreenInfo
@@ -83,7 +83,7 @@ public:
     void setScreenInfoSource(std::function<ScreenInfo()> source);
 
     // How the file read went (see LoadStatus). Never fails.
-    LoadStatus loadStatus() const;
+    settings::LoadStatus loadStatus() const;
 
 private:
     struct Impl;
@@ -111,4 +111,4 @@ QString settingsFileFor(const QString& exeFolder, const QString& configFolder);
 // On failure (no file, attributes unreadable): nothing changes.
 void MarkSettingsFileHidden(const QString& path);
 
-} // namespace appearance
+} // namespace formstorage

@@ -4,12 +4,12 @@
 // file holds, reading them never crashes, a failed read leaves nothing behind, and what we
 // write reads back to a document that writes the very same bytes again.
 
-#include "appearance/settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <string>
 #include <string_view>
 
-namespace appearance {
+namespace settings {
 
 // Empty when the bytes behave; otherwise what went wrong.
 inline std::string checkRoundTrip(std::string_view bytes)
@@ -45,4 +45,4 @@ inline std::string checkRoundTrip(std::string_view bytes)
     return {};
 }
 
-} // namespace appearance
+} // namespace settings

@@ -2,8 +2,9 @@
 // actions, on the offscreen platform. Each run is one start of the program, from reading the
 // file to writing it.
 
-#include "appearance/formstorage.h"
-#include "testfiles.h"
+#include "formstorage/formstorage.h"
+#include "support/tempfolder.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,35 +19,24 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using appearance::FormStorage;
-using appearance::ScreenInfo;
+using formstorage::FormStorage;
+using formstorage::ScreenInfo;
 
 namespace {
 
-using testfiles::readFile;
-using testfiles::writeFile;
-
-std::string crlf(std::initializer_list<std::string_view> lines)
-{
-    std::string s;
-    for (std::string_view l : lines) {
-        s += l;
-        s += "\r\n";
-    }
-    return s;
-}
+using testsupport::crlf;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // A settings file with these items inside Form1.
 std::string settingsWith(std::initializer_list<std::string_view> items)
 {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"
-                    "<Configuration>\r\n  <Form1>\r\n";
+    std::string s = crlf({"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>",
+                          "<Configuration>", "  <Form1>"});
     for (std::string_view i : items) {
-        s += "    ";
-        s += i;
-        s += "\r\n";
+        s += crlf({"    " + std::string(i)});
     }
-    return s + "  </Form1>\r\n</Configuration>\r\n";
+    return s + crlf({"  </Form1>", "</Configuration>"});
 }
 
 const ScreenInfo kOneScreen{{QRect(0, 0, 800, 600)}, 96};
@@ -88,7 +77,7 @@ struct ProgramRun
     void close()
     {
         storage->save();
-        appearance::MarkSettingsFileHidden(file);
+        formstorage::MarkSettingsFileHidden(file);
         storage.reset();
     }
 };
@@ -98,16 +87,11 @@ class FormStorageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "ovalith-form-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(m_folder.path().empty());
+        dir = m_folder.path();
         file = dir / "Ovalith.xml";
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    testsupport::TempFolder m_folder{"ovalith-form"};
     fs::path dir;
     fs::path file;
 };
@@ -118,7 +102,7 @@ TEST_F(FormStorageTest, FirstRunWritesEveryItemInOrder)
 {
     {
         ProgramRun run(file);
-        EXPECT_EQ(run.storage->loadStatus(), appearance::LoadStatus::NoFile);
+        EXPECT_EQ(run.storage->loadStatus(), settings::LoadStatus::NoFile);
         run.start();
         EXPECT_EQ(run.form.geometry(), QRect(100, 80, 283, 229)) << "nothing to restore";
         run.close();
@@ -399,7 +383,7 @@ TEST_F(FormStorageTest, MalformedFileIsKeptAndAFreshOneWritten)
     writeFile(file, "<Configuration><Form1><Theme>Sky</Theme>");
     {
         ProgramRun run(file);
-        EXPECT_EQ(run.storage->loadStatus(), appearance::LoadStatus::Malformed);
+        EXPECT_EQ(run.storage->loadStatus(), settings::LoadStatus::Malformed);
         EXPECT_EQ(run.storage->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green")),
                   QStringLiteral("Light Green"));
         run.start();
@@ -407,7 +391,7 @@ TEST_F(FormStorageTest, MalformedFileIsKeptAndAFreshOneWritten)
     }
     EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), "<Configuration><Form1><Theme>Sky</Theme>");
     ProgramRun next(file);
-    EXPECT_EQ(next.storage->loadStatus(), appearance::LoadStatus::Loaded);
+    EXPECT_EQ(next.storage->loadStatus(), settings::LoadStatus::Loaded);
 }
 
 TEST_F(FormStorageTest, EndOfProgramSavesWhenNoCloseRequestCame)
@@ -444,9 +428,9 @@ TEST_F(FormStorageTest, RestoreRunsOncePerRun)
 TEST_F(FormStorageTest, HiddenMarkingLeavesTheFileInPlace)
 {
     writeFile(file, settingsWith({"<FormVersion>0</FormVersion>"}));
-    appearance::MarkSettingsFileHidden(QString::fromStdString(file.string()));
+    formstorage::MarkSettingsFileHidden(QString::fromStdString(file.string()));
     EXPECT_TRUE(fs::exists(file)) << "the file keeps its name";
-    appearance::MarkSettingsFileHidden(QString::fromStdString((dir / "missing.xml").string()));
+    formstorage::MarkSettingsFileHidden(QString::fromStdString((dir / "missing.xml").string()));
     EXPECT_FALSE(fs::exists(dir / "missing.xml"));
 }
 
@@ -514,7 +498,7 @@ TEST_F(FormStorageTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder)
             fs::create_directories(config);
             writeFile(config / "Ovalith.xml", "<Configuration/>");
         }
-        const QString chosen = appearance::settingsFileFor(
+        const QString chosen = formstorage::settingsFileFor(
             QString::fromStdString(row.exeFolder.string()),
             row.noConfigFolder ? QString() : QString::fromStdString(config.string()));
         EXPECT_EQ(fs::path(chosen.toStdString()).lexically_normal(),
@@ -524,15 +508,15 @@ TEST_F(FormStorageTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder)
 
 TEST_F(FormStorageTest, InstalledLayoutNeedsBinAndTheDesktopEntry)
 {
-    EXPECT_FALSE(appearance::isInstalledLayout(dir / "bin")) << "missing folder";
+    EXPECT_FALSE(formstorage::isInstalledLayout(dir / "bin")) << "missing folder";
     fs::create_directories(dir / "bin");
-    EXPECT_FALSE(appearance::isInstalledLayout(dir / "bin")) << "no desktop entry";
+    EXPECT_FALSE(formstorage::isInstalledLayout(dir / "bin")) << "no desktop entry";
     fs::create_directories(dir / "share" / "applications");
     writeFile(dir / "share" / "applications" / "org.ovalith.Ovalith.desktop", "");
-    EXPECT_TRUE(appearance::isInstalledLayout(dir / "bin"));
-    EXPECT_FALSE(appearance::isInstalledLayout(dir / "Bin")) << "the name is exact";
-    EXPECT_FALSE(appearance::isInstalledLayout(dir)) << "the prefix itself";
-    EXPECT_FALSE(appearance::isInstalledLayout(fs::path())) << "empty path";
+    EXPECT_TRUE(formstorage::isInstalledLayout(dir / "bin"));
+    EXPECT_FALSE(formstorage::isInstalledLayout(dir / "Bin")) << "the name is exact";
+    EXPECT_FALSE(formstorage::isInstalledLayout(dir)) << "the prefix itself";
+    EXPECT_FALSE(formstorage::isInstalledLayout(fs::path())) << "empty path";
 }
 
 int main(int argc, char** argv)

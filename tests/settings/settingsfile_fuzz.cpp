@@ -3,9 +3,9 @@
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DOVALITH_FUZZ=ON \
 //       -DOVALITH_WITH_WINDOW=OFF -DOVALITH_BENCHMARKS=OFF
 //   cmake --build build-fuzz --target settingsfile_fuzz
-//   mkdir -p /tmp/corpus && cp tests/appearance/fuzz_corpus/* /tmp/corpus/
-//   build-fuzz/tests/appearance/settingsfile_fuzz /tmp/corpus \
-//       -dict=tests/appearance/settingsfile.dict -max_len=4096 -max_total_time=600
+//   mkdir -p /tmp/corpus && cp tests/settings/fuzz_corpus/* /tmp/corpus/
+//   build-fuzz/tests/settings/settingsfile_fuzz /tmp/corpus \
+//       -dict=tests/settings/settingsfile.dict -max_len=4096 -max_total_time=600
 
 #include "settingsfile_roundtrip.h"
 
@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string problem =
-        appearance::checkRoundTrip(std::string_view(reinterpret_cast<const char*>(data), size));
+        settings::checkRoundTrip(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         std::abort();

@@ -1,25 +1,25 @@
-#include "appearance/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "settingsfile_roundtrip.h"
-#include "testfiles.h"
+#include "support/tempfolder.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
-using namespace appearance;
+using namespace settings;
 using namespace std::string_literals;
 
 namespace {
 
-using testfiles::readFile;
-using testfiles::writeFile;
+using testsupport::crlf;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 std::set<std::string> namesIn(const fs::path& folder)
 {
@@ -34,78 +34,28 @@ std::set<std::string> namesIn(const fs::path& folder)
 std::string fileOf(std::initializer_list<std::string_view> lines,
                    std::string_view encoding = "UTF-8")
 {
-    std::string s =
-        "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\" standalone=\"no\"?>\r\n";
-    for (std::string_view l : lines) {
-        s += l;
-        s += "\r\n";
-    }
-    return s;
+    return crlf({"<?xml version=\"1.0\" encoding=\"" + std::string(encoding) +
+                 "\" standalone=\"no\"?>"}) +
+           crlf(lines);
 }
 
-class TempFolder : public ::testing::Test
+class SettingsFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("ovalith-settings-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) {
-                dir = candidate;
-            }
-        }
-        ASSERT_FALSE(dir.empty());
+        ASSERT_FALSE(m_folder.path().empty());
+        dir = m_folder.path();
         file = dir / "Ovalith.xml";
     }
-    void TearDown() override
-    {
-        // Read-only files (and, on Windows, their read-only attribute) would stop the clean-up.
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-            if (!e.is_symlink(ec)) {
-                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-            }
-        }
-        fs::remove_all(dir, ec);
-    }
+    testsupport::TempFolder m_folder{"ovalith-settings"};
     fs::path dir;
     fs::path file;
 };
 
 } // namespace
 
-// --- value text, names and the reading rules -------------------------------------------------
-
-TEST(ValueText, EncodesEachCharacterByItsRule)
-{
-    struct Row
-    {
-        const char* name;
-        std::string in;
-        std::string out;
-    };
-    const Row rows[] = {
-        {"plain text stays", "Light Green", "Light Green"},
-        {"five markup characters", "\"&'<>", "&quot;&amp;&apos;&lt;&gt;"},
-        {"tab, line feed, carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd"},
-        {"127 stays", "\x7F", "\x7F"},
-        {"other control characters", "\x01\x1F", "&#x01;&#x1F;"},
-        {"128 to 255 with two digits", "\xC2\x80\xC3\xA9\xC3\xBF", "&#x80;&#xE9;&#xFF;"},
-        {"above 255 with four upper-case digits", "\xE2\x82\xAC\xEF\xBF\xBF", "&#x20AC;&#xFFFF;"},
-        {"beyond 16 bits as one reference", "\xF0\x9F\x98\x80", "&#x1F600;"},
-        {"bytes that are not UTF-8",
-         "a\xFF"
-         "b\xC3",
-         "a&#xFFFD;b&#xFFFD;"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(encodeValue(r.in), r.out);
-    }
-}
+// --- element names ----------------------------------------------------------------------------
 
 TEST(ElementName, ReplacesEveryCharacterOutsideTheNameRule)
 {
@@ -131,56 +81,6 @@ TEST(ElementName, ReplacesEveryCharacterOutsideTheNameRule)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(elementName(r.in), r.out);
-    }
-}
-
-TEST(BooleanReading, WordsInAnyCaseThenNumbersElseFalse)
-{
-    struct Row
-    {
-        const char* text;
-        bool value;
-    };
-    const Row rows[] = {
-        {"TRUE", true}, {"true", true},   {"Yes", true},  {"yes", true},   {"Y", true},
-        {"y", true},    {"FALSE", false}, {"no", false},  {"N", false},    {"n", false},
-        {"1", true},    {"0", false},     {"-3", true},   {"000", false},  {"12", true},
-        {"", false},    {"maybe", false}, {"1.0", false}, {"yess", false}, {"0x1", false},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE("\""s + r.text + "\"");
-        EXPECT_EQ(readBoolean(r.text), r.value);
-    }
-}
-
-TEST(WholeNumberReading, NoNumberReadsAsMinusOne)
-{
-    struct Row
-    {
-        const char* text;
-        int value;
-    };
-    const Row rows[] = {
-        {"0", 0},
-        {"42", 42},
-        {"-1", -1},
-        {"+7", 7},
-        {" 12 ", 12},
-        {"", -1},
-        {"abc", -1},
-        {"12a", -1},
-        {"1.5", -1},
-        {"1,2", -1},
-        {"-", -1},
-        {"2147483647", INT_MAX},
-        {"2147483648", -1},
-        {"-2147483648", INT_MIN},
-        {"-2147483649", -1},
-        {"99999999999999999999", -1},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE("\""s + r.text + "\"");
-        EXPECT_EQ(readWholeNumber(r.text), r.value);
     }
 }
 
@@ -431,7 +331,7 @@ TEST(FuzzCorpus, EveryStoredInputRoundTrips)
 
 // --- the file ---------------------------------------------------------------------------------
 
-using SettingsFileTest = TempFolder;
+using SettingsFileTest = SettingsFolder;
 
 TEST_F(SettingsFileTest, NoFileStartsEmptyAndIsCreatedAtSave)
 {

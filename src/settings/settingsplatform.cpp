@@ -1,4 +1,4 @@
-#include "appearance/settingsplatform.h"
+#include "settings/settingsplatform.h"
 
 #include <atomic>
 #include <system_error>
@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace appearance {
+namespace settings {
 
 namespace {
 
@@ -301,4 +301,4 @@ std::string systemCharsetName()
 
 #endif
 
-} // namespace appearance
+} // namespace settings

@@ -1,10 +1,10 @@
-#include "appearance/stylefile.h"
+#include "styles/stylefile.h"
 
 #include <QHash>
 #include <QMetaEnum>
 #include <QStringList>
 
-namespace appearance {
+namespace styles {
 
 namespace {
 
@@ -233,4 +233,4 @@ std::optional<StyleFile> parseStyleFile(const QString& text, QString* error)
     return file;
 }
 
-} // namespace appearance
+} // namespace styles

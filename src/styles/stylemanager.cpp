@@ -1,6 +1,6 @@
-#include "appearance/stylemanager.h"
+#include "styles/stylemanager.h"
 
-#include "appearance/stylefile.h"
+#include "styles/stylefile.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -28,7 +28,7 @@
 #include <uxtheme.h> // after windows.h, whose types it uses
 #endif
 
-namespace appearance {
+namespace styles {
 
 namespace {
 
@@ -442,4 +442,4 @@ bool StyleManager::systemThemesActive()
 #endif
 }
 
-} // namespace appearance
+} // namespace styles

@@ -1,4 +1,6 @@
-#include "appearance/formstorage.h"
+#include "formstorage/formstorage.h"
+
+#include "settings/valuereading.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace appearance {
+namespace formstorage {
 
 namespace {
 
@@ -79,7 +81,7 @@ struct FormStorage::Impl
     QPointer<QWidget> form;
     QString fileName;
     QString section; // the form's name as last seen, for a save after the form is gone
-    SettingsFile file;
+    settings::SettingsFile file;
     std::vector<StoredProp> props;
     std::function<ScreenInfo()> screens;
     bool restored = false;
@@ -162,7 +164,7 @@ void FormStorage::restore()
     }
     d->restored = true;
     const auto version = d->value(QStringLiteral("FormVersion"));
-    if (version && readWholeNumber(*version) < 0) {
+    if (version && settings::readWholeNumber(*version) < 0) {
         return;
     }
     if (d->form) {
@@ -172,7 +174,7 @@ void FormStorage::restore()
         const auto v = d->file.value(d->path(QString::fromStdString(p.element)));
         if (p.action && v) {
             // setChecked emits toggled() and changed(), never triggered(): no click handler runs.
-            p.action->setProperty(p.qtProperty.constData(), readBoolean(*v));
+            p.action->setProperty(p.qtProperty.constData(), settings::readBoolean(*v));
         }
     }
 }
@@ -193,18 +195,18 @@ void FormStorage::Impl::restorePlacement()
                                        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const auto savedPpi = value(QStringLiteral("PixelsPerInch"));
         if (fields.size() == 4) {
-            const int left = readWholeNumber(fields[0].toStdString());
-            const int top = readWholeNumber(fields[1].toStdString());
-            const int right = readWholeNumber(fields[2].toStdString());
-            const int bottom = readWholeNumber(fields[3].toStdString());
-            if (placementFits(left, top, right, bottom, readWholeNumber(savedPpi.value_or("")),
-                              now)) {
+            const int left = settings::readWholeNumber(fields[0].toStdString());
+            const int top = settings::readWholeNumber(fields[1].toStdString());
+            const int right = settings::readWholeNumber(fields[2].toStdString());
+            const int bottom = settings::readWholeNumber(fields[3].toStdString());
+            if (placementFits(left, top, right, bottom,
+                              settings::readWholeNumber(savedPpi.value_or("")), now)) {
                 form->setGeometry(left, top, right - left, bottom - top);
             }
         }
     }
     const auto showCmd = value(QStringLiteral("ShowCmd"));
-    const int cmd = showCmd ? readWholeNumber(*showCmd) : kShowNormal;
+    const int cmd = showCmd ? settings::readWholeNumber(*showCmd) : kShowNormal;
     if (cmd == kShowMaximized) {
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     } else if (cmd == kShowMinimized) {
@@ -286,7 +288,7 @@ void FormStorage::setScreenInfoSource(std::function<ScreenInfo()> source)
     d->screens = std::move(source);
 }
 
-LoadStatus FormStorage::loadStatus() const
+settings::LoadStatus FormStorage::loadStatus() const
 {
     return d->file.loadStatus();
 }
@@ -316,14 +318,16 @@ QString settingsFileFor(const QString& exeFolder, const QString& configFolder)
 {
     const fs::path exe = toPath(exeFolder);
     const bool installed = isInstalledLayout(exe);
-    return fromPath(chooseSettingsFile(
+    return fromPath(settings::chooseSettingsFile(
         exe, configFolder.isEmpty() ? fs::path() : toPath(configFolder),
-        [installed](const fs::path& folder) { return !installed && isDirectoryWritable(folder); }));
+        [installed](const fs::path& folder) {
+            return !installed && settings::isDirectoryWritable(folder);
+        }));
 }
 
 void MarkSettingsFileHidden(const QString& path)
 {
-    markFileHidden(toPath(path));
+    settings::markFileHidden(toPath(path));
 }
 
-} // namespace appearance
+} // namespace formstorage

@@ -17,7 +17,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace appearance {
+namespace styles {
 
 class StyleNotFound : public std::runtime_error
 {
@@ -65,4 +65,4 @@ public:
     static bool systemThemesActive();
 };
 
-} // namespace appearance
+} // namespace styles

@@ -36,7 +36,7 @@
 #include <optional>
 #include <utility>
 
-namespace appearance {
+namespace styles {
 
 struct StyleHeader
 {
@@ -61,4 +61,4 @@ struct StyleFile
 // colour table does not declare.
 std::optional<StyleFile> parseStyleFile(const QString& text, QString* error = nullptr);
 
-} // namespace appearance
+} // namespace styles

@@ -1,14 +1,15 @@
 #pragma once
 
-// Whole-file reads and writes for the settings tests, byte for byte.
+// Whole-file reads and writes for the tests, byte for byte, and files of CR LF lines.
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
 
-namespace testfiles {
+namespace testsupport {
 
 // The file's bytes; empty when it cannot be read.
 inline std::string readFile(const std::filesystem::path& p)
@@ -23,4 +24,15 @@ inline void writeFile(const std::filesystem::path& p, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-} // namespace testfiles
+// The lines, each ended by CR LF as the settings file writes them.
+inline std::string crlf(std::initializer_list<std::string_view> lines)
+{
+    std::string s;
+    for (std::string_view l : lines) {
+        s += l;
+        s += "\r\n";
+    }
+    return s;
+}
+
+} // namespace testsupport

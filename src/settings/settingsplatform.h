@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace appearance {
+namespace settings {
 
 // Where a write may be made to fail on purpose, so tests can show that a failure at any step
 // leaves the previous file as it was.
@@ -49,4 +49,4 @@ bool isFileHidden(const std::filesystem::path& file);
 // name on Windows ("Windows-1252" for 1252), "UTF-8" elsewhere. Never fails.
 std::string systemCharsetName();
 
-} // namespace appearance
+} // namespace settings

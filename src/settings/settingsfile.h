@@ -1,6 +1,9 @@
 #pragma once
 
 // The settings document and its file: standard library and pugixml only, no Qt.
+// Beside it: the character sets (charset.h), the XML as written (xmlwriter.h), the reading of
+// item values (valuereading.h) and what the file needs of the operating system
+// (settingsplatform.h).
 //
 // SettingsDocument is the XML document in memory: root "Configuration", one element per path
 // part below it ("Form1\Theme" is <Configuration><Form1><Theme>). It parses a file's bytes in
@@ -11,7 +14,7 @@
 //
 // Text inside the program is UTF-8 throughout.
 
-#include "appearance/settingsplatform.h"
+#include "settings/settingsplatform.h"
 
 #include <pugixml.hpp>
 
@@ -21,26 +24,12 @@
 #include <string>
 #include <string_view>
 
-namespace appearance {
-
-// Value text as written between an item's tags: the five markup characters as entities, tab,
-// line feed, carriage return and 32..127 as they are, every other character as "&#x" with two
-// (up to 255) or four (above) upper-case hexadecimal digits and ";". On failure (bytes that are
-// not UTF-8): each such byte is written as U+FFFD.
-std::string encodeValue(std::string_view utf8);
+namespace settings {
 
 // An element name by the name rule: every character that is not an ASCII letter, a digit, "-",
 // ".", ":" or "_" becomes "_". On failure (a result that could not start an XML name: empty,
 // or beginning with a digit, "-" or "."): "_" is put in front.
 std::string elementName(std::string_view name);
-
-// Boolean reading: "TRUE", "YES", "Y" / "FALSE", "NO", "N" in any letter case, otherwise a
-// number (non-zero is true). On failure (no word, no number): false.
-bool readBoolean(std::string_view text);
-
-// Whole-number reading: an optional sign and decimal digits, blanks around allowed, within the
-// range of a 32-bit int. On failure (anything else, the empty text included): -1.
-int readWholeNumber(std::string_view text);
 
 class SettingsDocument
 {
@@ -146,4 +135,4 @@ chooseSettingsFile(const std::filesystem::path& exeFolder,
 
 inline constexpr std::string_view kSettingsFileName = "Ovalith.xml";
 
-} // namespace appearance
+} // namespace settings
