@@ -467,6 +467,43 @@ TEST(SettingsDocument, OddButWellFormedFilesRoundTrip)
     }
 }
 
+TEST(SettingsDocument, ReadsBackOnlyBytesThatGiveTheSameDocument)
+{
+    SettingsDocument doc;
+    doc.setValue("Form1\\Theme", "Sky");
+    const std::string own = doc.serialize();
+    EXPECT_TRUE(doc.readsBackFrom(own));
+
+    SettingsDocument other;
+    other.setValue("Form1\\Theme", "Pink");
+    SettingsDocument huge;
+    huge.setValue("Form1\\Theme", std::string(kMaxFileSize, 'p'));
+    std::string renamed = own;
+    renamed.replace(renamed.find("UTF-8"), 5, "ISO-8859-1");
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"another value", other.serialize()},
+        {"another encoding", renamed},
+        {"cut short", own.substr(0, own.size() - 5)},
+        {"a processing instruction ended early", own + "<?x ?>?>"},
+        {"empty", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(doc.readsBackFrom(r.bytes));
+    }
+    const std::string hugeBytes = huge.serialize();
+    EXPECT_FALSE(huge.readsBackFrom(hugeBytes)) << "larger than the reader accepts";
+
+    SettingsDocument empty;
+    EXPECT_TRUE(empty.readsBackFrom(empty.serialize()));
+    EXPECT_FALSE(empty.readsBackFrom(own));
+}
+
 TEST(FuzzCorpus, EveryStoredInputRoundTrips)
 {
     std::size_t count = 0;
@@ -553,6 +590,108 @@ TEST_F(SettingsFileTest, HugeFileIsNotReadButMovedAsideIntact)
     EXPECT_EQ(f.save(), SaveStatus::Saved);
     EXPECT_EQ(fs::file_size(dir / "Ovalith.xml.bad"), huge.size());
     EXPECT_EQ(readFile(file), f.document().serialize());
+}
+
+TEST_F(SettingsFileTest, HostileFilesAreKeptAsBadAndTheNextStartIsClean)
+{
+    const auto nested = [](int levels) {
+        std::string s = "<Configuration>";
+        for (int k = 0; k < levels; ++k) {
+            s += "<a>";
+        }
+        for (int k = 0; k < levels; ++k) {
+            s += "</a>";
+        }
+        return s + "</Configuration>";
+    };
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"a million levels", nested(1'000'000)},
+        {"twenty thousand levels", nested(20'000)},
+        {"US-ASCII with a byte above 127 in a processing instruction",
+         "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><Configuration><?x \xE9?>"
+         "<Form1><Theme>Sky</Theme></Form1></Configuration>"},
+        {"windows-1250 declared, UTF-8 bytes inside",
+         "<?xml version=\"1.0\" encoding=\"windows-1250\"?><Configuration><Form1><Theme>"
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA</Theme></Form1></Configuration>"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(dir / "Ovalith.xml.bad");
+        writeFile(file, r.bytes);
+        SettingsFile f(file);
+        EXPECT_EQ(f.load(), LoadStatus::Malformed);
+        f.setValue("Form1\\FormVersion", "0");
+        EXPECT_EQ(f.save(), SaveStatus::Saved);
+        EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), r.bytes);
+        EXPECT_LT(fs::file_size(file), 1000u);
+
+        SettingsFile next(file);
+        EXPECT_EQ(next.load(), LoadStatus::Loaded);
+        EXPECT_EQ(next.value("Form1\\FormVersion"), "0");
+    }
+}
+
+TEST_F(SettingsFileTest, AFileInACodePageIsWrittenBackInIt)
+{
+    // windows-1250: a Polish comment and value, "Łódź".
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"no\"?>";
+    writeFile(file, decl + crlf({"", "<Configuration>",
+                                 "  <!-- \xA3\xF3"
+                                 "d\x9F -->",
+                                 "  <Form1>",
+                                 "    <Theme>\xA3\xF3"
+                                 "d\x9F</Theme>",
+                                 "  </Form1>", "</Configuration>"}));
+    SettingsFile f(file);
+    ASSERT_EQ(f.load(), LoadStatus::Loaded);
+    EXPECT_EQ(f.value("Form1\\Theme"), "\xC5\x81\xC3\xB3"
+                                       "d\xC5\xBA");
+    f.setValue("Form1\\FormVersion", "0");
+    ASSERT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(readFile(file),
+              decl + crlf({"", "<Configuration>",
+                           "  <!-- \xA3\xF3"
+                           "d\x9F -->",
+                           "  <Form1>", "    <Theme>&#x0141;&#xF3;d&#x017A;</Theme>",
+                           "    <FormVersion>0</FormVersion>", "  </Form1>", "</Configuration>"}));
+    SettingsFile next(file);
+    ASSERT_EQ(next.load(), LoadStatus::Loaded);
+    EXPECT_EQ(next.value("Form1\\Theme"), "\xC5\x81\xC3\xB3"
+                                          "d\xC5\xBA");
+}
+
+TEST_F(SettingsFileTest, ADocumentTheFileCannotHoldIsNeverWritten)
+{
+    const std::string before = fileOf({"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>",
+                                       "  </Form1>", "</Configuration>"});
+    struct Row
+    {
+        const char* name;
+        std::string value;
+    };
+    const Row rows[] = {
+        {"larger than the reader accepts", std::string(kMaxFileSize, 'p')},
+        {"bytes that are no text", "a\xFF"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writeFile(file, before);
+        SettingsFile f(file);
+        ASSERT_EQ(f.load(), LoadStatus::Loaded);
+        f.setValue("Form1\\Theme", r.value);
+        EXPECT_EQ(f.save(), SaveStatus::Failed);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"});
+
+        f.setValue("Form1\\Theme", "Pink");
+        EXPECT_EQ(f.save(), SaveStatus::Saved);
+    }
 }
 
 TEST_F(SettingsFileTest, SomethingThatIsNoFileIsLeftAlone)
