@@ -66,13 +66,25 @@ bool isSettingsDocument(const pugi::xml_document& doc)
     return elements == 1 && std::string_view(doc.document_element().name()) == "Configuration";
 }
 
-// Checks the depth and drops the empty texts a "&#0;" leaves (they write nothing, so they
-// would not read back). On failure (nesting deeper than kMaxDepth): false.
+// True when no reference in the node made its text invalid UTF-8 (a surrogate's number).
+bool holdsValidText(pugi::xml_node n)
+{
+    for (pugi::xml_attribute a : n.attributes()) {
+        if (!isValidUtf8(a.value())) {
+            return false;
+        }
+    }
+    return isValidUtf8(n.value());
+}
+
+// Checks the depth and the text, and drops the empty texts a "&#0;" leaves (they write
+// nothing, so they would not read back). On failure (nesting deeper than kMaxDepth, or a
+// reference to a surrogate): false.
 bool settleTree(pugi::xml_document& doc)
 {
     int depth = 1;
     for (pugi::xml_node n = doc.first_child(); n;) {
-        if (depth > kMaxDepth && n.type() == pugi::node_element) {
+        if ((depth > kMaxDepth && n.type() == pugi::node_element) || !holdsValidText(n)) {
             return false;
         }
         if (n.type() == pugi::node_pcdata && *n.value() == '\0') {

@@ -425,6 +425,9 @@ TEST(SettingsDocument, EveryMalformedInputGivesAnEmptyDocument)
         {"binary garbage", "\x01\x02\x03\xFF"s},
         {"declaration not first", "<Configuration/><?xml version=\"1.0\"?>"},
         {"two root elements", "<Configuration/><Configuration/>"},
+        {"reference to a surrogate",
+         "<Configuration><A b=\"&#xDFFF;\">&#xD800;</A></Configuration>"},
+        {"document type after the root", "<Configuration/><!DOCTYPE Configuration>"},
     };
     // Every cut of a good file short of its root's end tag, as a crash half-way through an
     // in-place write would leave it.
@@ -455,7 +458,6 @@ TEST(SettingsDocument, OddButWellFormedFilesRoundTrip)
         "<Configuration><A>x<B/>y<!--c-->z</A></Configuration>",
         "<Configuration><A>  </A><B>\r\n</B></Configuration>",
         "<Configuration><A><![CDATA[<&>]]>tail</A></Configuration>",
-        "<Configuration><A>&#xD800;</A></Configuration>",
         "<Configuration><A b=\"\t\r\n\"/></Configuration>",
         "<Configuration><Form1>text</Form1></Configuration>",
         "<!DOCTYPE Configuration><Configuration/>",
