@@ -249,7 +249,11 @@ pugi::xml_node SettingsDocument::elementAt(std::string_view path, bool create)
             continue;
         }
         const std::string name = elementName(part);
+        // An element: a processing instruction can carry the same name.
         pugi::xml_node child = node.child(name.c_str());
+        while (child && child.type() != pugi::node_element) {
+            child = child.next_sibling(name.c_str());
+        }
         if (!child) {
             if (!create) {
                 return {};
