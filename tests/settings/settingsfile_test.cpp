@@ -480,8 +480,7 @@ TEST(SettingsDocument, ReadsBackOnlyBytesThatGiveTheSameDocument)
     other.setValue("Form1\\Theme", "Pink");
     SettingsDocument huge;
     huge.setValue("Form1\\Theme", std::string(kMaxFileSize, 'p'));
-    std::string renamed = own;
-    renamed.replace(renamed.find("UTF-8"), 5, "ISO-8859-1");
+    const std::string renamed = declaration("US-ASCII") + own.substr(own.find("?>") + 2);
     struct Row
     {
         const char* name;
@@ -617,10 +616,10 @@ TEST_F(SettingsFileTest, HostileFilesAreKeptAsBadAndTheNextStartIsClean)
         {"US-ASCII with a byte above 127 in a processing instruction",
          "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><Configuration><?x \xE9?>"
          "<Form1><Theme>Sky</Theme></Form1></Configuration>"},
-        {"windows-1250 declared, UTF-8 bytes inside",
-         "<?xml version=\"1.0\" encoding=\"windows-1250\"?><Configuration><Form1><Theme>"
-         "\xC5\x81\xC3\xB3"
-         "d\xC5\xBA</Theme></Form1></Configuration>"},
+        {"UTF-8 declared, windows-1250 bytes inside",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Configuration><Form1><Theme>"
+         "\xA3\xF3"
+         "d\x9F</Theme></Form1></Configuration>"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
