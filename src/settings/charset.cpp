@@ -111,7 +111,6 @@ bool isEncodingName(std::string_view name)
     return true;
 }
 
-
 // Code units of width bytes each, in either byte order; a lone surrogate, a code point beyond
 // U+10FFFF or a cut unit is invalid.
 std::optional<std::string> decodeWide(std::string_view b, int width, bool bigEndian)
