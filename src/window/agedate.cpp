@@ -354,6 +354,7 @@ void TForm1::createMenus()
     Reset1 = StopWatch1->addAction(QStringLiteral("&Reset"));
     Reset1->setObjectName(QStringLiteral("Reset1"));
     Reset1->setShortcut(QKeySequence(Qt::Key_F1));
+    createDetailsItems();
     N1 = StopWatch1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = StopWatch1->addAction(QStringLiteral("E&xit"));
@@ -704,7 +705,7 @@ void TForm1::ThemeChange(QObject* sender)
 
 void TForm1::Clear(QObject*)
 {
-    m_lastCalculation.reset();
+    setLastCalculation(std::nullopt);
     setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
     setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
     PnlZodiac->setText(fromCore(calculator::kClearSign));
@@ -735,5 +736,5 @@ void TForm1::CalcAge()
     setCaption(LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
         PnlZodiac->setText(QString::fromStdString(*result.signLine));
-    m_lastCalculation = inputs;
+    setLastCalculation(inputs);
 }

@@ -6,11 +6,13 @@
 //                        drop-down button hovered, with the focus, disabled
 //   <look>-calendar.png  the due-date picker's calendar open
 //   <look>-messages.png  a tooltip and the "Style not found" box
+//   <look>-details.png   the Details dialog beside the window, its date picker focused
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
 #include "appearance/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/controls.h"
+#include "window/detailsdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,6 +159,21 @@ void renderLook(TForm1& form, const QString& look)
     settle();
 
     renderPickers(form, name);
+
+    form.Details1->trigger();
+    settle();
+    if (auto* details = form.findChild<gui::DetailsDialog*>()) {
+        details->move(form.geometry().right() + 12, form.geometry().top());
+        details->activateWindow();
+        details->onDatePicker()->setFocus();
+        settle();
+        saveScene({&form, details}, name + QStringLiteral("-details"));
+        details->close();
+        settle();
+    } else {
+        std::fprintf(stderr, "the Details dialog did not open in %s\n", qPrintable(look));
+        ++g_failures;
+    }
 
     // A click on the picker's arrow, at its right end.
     auto* picker = form.DateTimePickerRD;
