@@ -129,6 +129,7 @@ void TForm1::printDetails(QWidget* parent, const report::Details& details)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ovalith due date details"));
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     const bool go =
         m_options.printSetup ? m_options.printSetup(parent, printer) : askPrinter(parent, printer);
     if (go)

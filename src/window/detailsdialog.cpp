@@ -166,10 +166,7 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     // Every edit of the date, typed or picked, counts again at once.
     connect(m_onDate, &QDateEdit::dateChanged, this, [this] { refresh(); });
 
-    setTabOrder(m_onDate, m_copy);
-    setTabOrder(m_copy, m_save);
-    setTabOrder(m_save, m_print);
-    setTabOrder(m_print, m_close);
+    // Tab order is creation order: the picker, then the buttons as the box lays them out.
 
     // The window's font throughout: under a style sheet children no longer inherit it. The
     // weight is set, not left to inherit, or the boxes' bold titles would pass it on.

@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -63,11 +64,16 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
     }
     QSaveFile file(fileName);
     const auto fail = [&file, &fileName] {
-        const QString reason = file.errorString();
+        // A failed rename can leave only the device's default text, which tells nobody anything.
+        QString reason = file.errorString();
+        if (reason == QCoreApplication::translate("QIODevice", "Unknown error"))
+            reason.clear();
         file.cancelWriting();
-        throw Error(QStringLiteral("Could not save the calendar file \"%1\": %2. Any earlier "
-                                   "file of that name is unchanged.")
-                        .arg(QDir::toNativeSeparators(fileName), reason));
+        QString message = QStringLiteral("Could not save the calendar file \"%1\"")
+                              .arg(QDir::toNativeSeparators(fileName));
+        if (!reason.isEmpty())
+            message += QStringLiteral(": ") + reason;
+        throw Error(message + QStringLiteral(". Any earlier file of that name is unchanged."));
     };
     if (!file.open(QIODevice::WriteOnly))
         fail();
@@ -121,7 +127,10 @@ void printSummary(QPrinter& printer, const report::Details& details)
         document.setTextWidth(page.width() / scale);
         painter.scale(scale, scale);
     }
-    document.drawContents(&painter);
+    // Black on white whatever the look: the palette of the screen is not the page's.
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
     if (!painter.end())
         throw Error(QStringLiteral("Could not finish printing the page."));
 }

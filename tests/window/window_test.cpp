@@ -716,12 +716,15 @@ TEST_F(WindowTest, MenusAsDesigned)
     EXPECT_EQ(str(bar[1]->text()), "&Options");
 
     const QList<QAction*> menu = form->StopWatch1->actions();
-    ASSERT_EQ(menu.size(), 3);
+    ASSERT_EQ(menu.size(), 7);
     EXPECT_EQ(menu[0], form->Reset1);
     EXPECT_EQ(str(form->Reset1->text()), "&Reset");
     EXPECT_EQ(form->Reset1->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_TRUE(menu[1]->isSeparator());
-    EXPECT_EQ(menu[2], form->Exit1);
+    // The details items sit above the separator (details_test.cpp).
+    EXPECT_EQ(menu[1], form->Details1);
+    EXPECT_EQ(menu[4], form->Print1);
+    EXPECT_TRUE(menu[5]->isSeparator());
+    EXPECT_EQ(menu[6], form->Exit1);
     EXPECT_EQ(str(form->Exit1->text()), "E&xit");
     EXPECT_EQ(form->Exit1->shortcut(), QKeySequence(Qt::Key_F4));
 
