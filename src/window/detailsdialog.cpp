@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,6 +70,9 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
 {
     setObjectName(QStringLiteral("DetailsDialog"));
     setWindowTitle(QStringLiteral("Details"));
+    // A fixed-size dialog: a title and a close box, nothing to maximise or minimise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAccessibleDescription(QStringLiteral(
         "Weeks pregnant, trimester and the usual milestones of the last calculation."));
     // The first layout gives the rows; refresh() fills them.
@@ -146,6 +150,7 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     m_print->setAccessibleDescription(QStringLiteral("Prints these details on one page."));
     m_close = buttons->addButton(QDialogButtonBox::Close);
     m_close->setObjectName(QStringLiteral("DetailsClose"));
+    m_close->setIcon(QIcon()); // as plain as its neighbours in every look
     // Enter closes, as in any message; the other buttons take Space or their letter.
     m_close->setDefault(true);
     layout->addWidget(buttons);
