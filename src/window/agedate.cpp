@@ -286,7 +286,7 @@ void TForm1::ThemeChange(QObject* sender)
 
 void TForm1::Clear(QObject*)
 {
-    m_lastCalculation.reset();
+    setLastCalculation(std::nullopt);
     window::setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
     window::setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
     PnlZodiac->setText(fromCore(calculator::kClearSign));
@@ -317,5 +317,5 @@ void TForm1::CalcAge()
     window::setCaption(LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
         PnlZodiac->setText(QString::fromStdString(*result.signLine));
-    m_lastCalculation = inputs;
+    setLastCalculation(inputs);
 }
