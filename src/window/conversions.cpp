@@ -1,6 +1,8 @@
 #include "window/conversions.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace gui {
@@ -116,6 +118,31 @@ bool hasField(const QString& format, QChar letter)
     return false;
 }
 
+bool isLetterAt(const QString& text, qsizetype index)
+{
+    return index >= 0 && index < text.size() && text[index].isLetter();
+}
+
+// The first weekday name that stands as a word of its own, long names before the short ones
+// they begin with.
+std::optional<std::pair<qsizetype, QLocale::FormatType>> findWeekday(const QString& text,
+                                                                     const QLocale& locale)
+{
+    for (const QLocale::FormatType form : {QLocale::LongFormat, QLocale::ShortFormat}) {
+        for (int day = 1; day <= 7; ++day) {
+            const QString name = locale.dayName(day, form);
+            if (name.isEmpty())
+                continue;
+            for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+                 at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+                if (!isLetterAt(text, at - 1) && !isLetterAt(text, at + name.size()))
+                    return std::pair{at, form};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Error::Error(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -222,6 +249,35 @@ QString ClockTimeFormat(const QLocale& locale)
 {
     const QString format = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     return hasField(format, u's') ? format : QStringLiteral("HH:mm:ss");
+}
+
+QString WithMatchingWeekday(const QString& text, const QString& format, const QLocale& locale,
+                            int* cursor)
+{
+    const auto found = findWeekday(text, locale);
+    if (!found)
+        return text;
+    const auto [at, form] = *found;
+    qsizetype length = 0;
+    for (int day = 1; day <= 7; ++day) {
+        const QString name = locale.dayName(day, form);
+        if (text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            length = std::max(length, name.size());
+    }
+    // The one weekday with which the text reads as a date is the date's own.
+    for (int day = 1; day <= 7; ++day) {
+        QString candidate = text;
+        candidate.replace(at, length, locale.dayName(day, form));
+        const QDate date = locale.toDate(candidate, format);
+        if (date.isValid() && date.dayOfWeek() == day) {
+            if (cursor && *cursor >= at + length)
+                *cursor += static_cast<int>(candidate.size() - text.size());
+            if (cursor)
+                *cursor = std::min(*cursor, static_cast<int>(candidate.size()));
+            return candidate;
+        }
+    }
+    return text;
 }
 
 QDate toQDate(calendar::Date date)

@@ -45,6 +45,13 @@ QString WithoutTimeZone(const QString& timeFormat);
 // time zone; "HH:mm:ss" when that leaves no seconds.
 QString ClockTimeFormat(const QLocale& locale);
 
+// A date text in the given format with its weekday name (long or short, in any letter case)
+// replaced by the one that fits the day, month and year it names, so that a stale or mistyped
+// weekday never moves the date. The text comes back unchanged when it names no weekday or no
+// date. A cursor position after the name moves with the text.
+QString WithMatchingWeekday(const QString& text, const QString& format, const QLocale& locale,
+                            int* cursor = nullptr);
+
 // Days since 1970-01-01 and Qt's Julian days name the same calendar days.
 QDate toQDate(calendar::Date date);
 calendar::Date toDate(QDate date);
