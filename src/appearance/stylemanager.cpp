@@ -1,5 +1,6 @@
 #include "appearance/stylemanager.h"
 
+#include "appearance/messagebox.h"
 #include "appearance/stylefile.h"
 
 #include <QApplication>
@@ -335,14 +336,13 @@ void showNotFound(const QString& text)
         hook(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Close, QApplication::activeWindow());
-    box.exec();
+    ShowMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                   QMessageBox::Close, QApplication::activeWindow());
 }
 
 QString notFoundText(const QString& name)
 {
-    return QStringLiteral("Style '%1' not found").arg(name);
+    return QStringLiteral("Style '%1' not found").arg(QuoteInput(name));
 }
 
 } // namespace

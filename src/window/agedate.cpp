@@ -1,6 +1,7 @@
 #include "window/agedate.h"
 
 #include "appearance/formstorage.h"
+#include "appearance/messagebox.h"
 #include "appearance/stylemanager.h"
 #include "window/appresources.h"
 #include "window/controls.h"
@@ -527,8 +528,7 @@ void TForm1::showError(const QString& message)
         m_options.errorBox(title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
-    box.exec();
+    appearance::ShowMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
 }
 
 void TForm1::setImage(int index)

@@ -1,5 +1,7 @@
 #include "window/conversions.h"
 
+#include "appearance/messagebox.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -185,7 +187,8 @@ std::int32_t StrToInt(const QString& text)
 {
     if (const auto value = TryStrToInt(text))
         return *value;
-    throw Error(QStringLiteral("''%1'' is not a valid integer value").arg(text));
+    throw Error(
+        QStringLiteral("''%1'' is not a valid integer value").arg(appearance::QuoteInput(text)));
 }
 
 QString StripHotkey(const QString& caption)

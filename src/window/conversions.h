@@ -26,7 +26,8 @@ public:
 // signed 32-bit range. Anything else, an empty text included, gives no value.
 std::optional<std::int32_t> TryStrToInt(const QString& text) noexcept;
 
-// As TryStrToInt; throws Error "''<text>'' is not a valid integer value" when it gives no value.
+// As TryStrToInt; throws Error "''<text>'' is not a valid integer value" when it gives no value,
+// the text quoted by appearance::QuoteInput.
 std::int32_t StrToInt(const QString& text);
 
 // A menu caption without its access-letter markers: "&&" stays as one "&", a lone "&" goes.

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include "appearance/formstorage.h"
+#include "appearance/messagebox.h"
 #include "appearance/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
@@ -968,8 +969,10 @@ TEST(StrToInt, AcceptsOptionallySignedDecimalsWithSurroundingBlanks)
                 gui::StrToInt(text);
                 ADD_FAILURE() << "no error";
             } catch (const gui::Error& error) {
+                // Quoted as input (Arabic digits are isolated from the sentence).
                 EXPECT_EQ(std::string(error.what()),
-                          "''" + text.toStdString() + "'' is not a valid integer value");
+                          "''" + appearance::QuoteInput(text).toStdString() +
+                              "'' is not a valid integer value");
             }
         }
     }
