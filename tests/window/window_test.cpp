@@ -734,7 +734,8 @@ TEST_F(WindowTest, MenusAsDesigned)
     EXPECT_EQ(str(form->ViewZodiac->text()), "View &Zodiac Information");
     EXPECT_TRUE(options[2]->isSeparator());
     EXPECT_EQ(options[3]->menu(), form->Theme1);
-    EXPECT_EQ(str(form->Theme1->title()), "Theme");
+    // The bar marks an access letter in a caption without one.
+    EXPECT_EQ(str(gui::StripHotkey(form->Theme1->title())), "Theme");
 }
 
 TEST_F(WindowTest, ThemeSubmenuListsTheStylesAndFollowsThePick)
