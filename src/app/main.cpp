@@ -14,12 +14,15 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
     std::future<void> fontConfiguration = gui::platform::preloadFontConfiguration();
     QApplication app(argc, argv); // meanwhile connects to the window system
+    gui::platform::watchTerminationSignals();
     fontConfiguration.wait();
     gui::registerFonts();
     gui::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.
     TForm1 form;
+    // A signal or the end of the session closes the window as its close box does.
+    gui::platform::closeOnTerminationRequest(&form);
     form.show();
     return QApplication::exec();
 }
