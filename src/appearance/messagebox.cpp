@@ -11,6 +11,7 @@ namespace appearance {
 namespace {
 
 constexpr QChar kReplacement(0xFFFD);
+constexpr QChar kLeftToRightMark(0x200E);
 constexpr QChar kFirstStrongIsolate(0x2068);
 constexpr QChar kPopDirectionalIsolate(0x2069);
 
@@ -80,8 +81,10 @@ QString QuoteInput(const QString& input)
     }
     if (end < input.size())
         quoted += QChar(0x2026);
+    // Qt takes a label's direction from its first strong character, isolates or not; the mark
+    // keeps the sentence left to right where the isolate alone would not.
     if (isolate)
-        return kFirstStrongIsolate + quoted + kPopDirectionalIsolate;
+        return QString(kLeftToRightMark) + kFirstStrongIsolate + quoted + kPopDirectionalIsolate;
     return quoted;
 }
 

@@ -19,9 +19,9 @@ inline constexpr qsizetype kQuoteLength = 40;
 // Input as it is to stand inside a message. Cut after kQuoteLength characters (never inside
 // one character) with "…"; line breaks and other control characters become U+FFFD. Input that
 // could change the direction of the text around it (right-to-left letters or marks, Arabic
-// digits, explicit direction controls) is isolated with FSI … PDI, its own direction controls
-// shown as U+FFFD; other input comes back without marks, so the usual messages read exactly as
-// before. Never fails.
+// digits, explicit direction controls) is isolated with FSI … PDI after a left-to-right mark,
+// its own direction controls shown as U+FFFD; other input comes back without marks, so the usual
+// messages read exactly as before. Never fails.
 QString QuoteInput(const QString& input);
 
 // A modal message box with one button, its text shown as plain text and its width and height

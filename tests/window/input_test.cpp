@@ -297,7 +297,7 @@ TEST_F(WindowTest, AClickOnTheButtonOfAnOpenCalendarOnlyClosesIt)
 TEST(QuoteInput, ShortPlainAndIsolated)
 {
     const QString rlm(QChar(0x200F));
-    const QString fsi(QChar(0x2068));
+    const QString fsi = QString(QChar(0x200E)) + QChar(0x2068); // after a left-to-right mark
     const QString pdi(QChar(0x2069));
     const QString ellipsis(QChar(0x2026));
     const QString forty(40, u'7');
@@ -376,7 +376,7 @@ TEST_F(WindowTest, ErrorBoxesShowTheirTextAsPlainTextAndFitTheScreen)
                   QStringLiteral("''") + QString(40, u'x') + QChar(0x2026) +
                       QStringLiteral("'' is not a valid integer value.")},
              Case{"a right-to-left mark", rlm + QStringLiteral("28"),
-                  QStringLiteral("''\u2068") + rlm +
+                  QStringLiteral("''\u200E\u2068") + rlm +
                       QStringLiteral("28\u2069'' is not a valid integer value.")},
              Case{"wide characters", QString(40, QChar(0xFDFD)), QString()}, // elided to the screen
          }) {
