@@ -127,6 +127,16 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
             }
         }
     }
+    // Whole fields typed over, the weekday following: the year digit by digit, then the day.
+    selectField(form->DateTimePickerBD, kYearField);
+    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("2014"));
+    selectField(form->DateTimePickerBD, kDayField);
+    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("30"));
+    QTest::keyClick(form->DateTimePickerBD, Qt::Key_Return);
+    EXPECT_EQ(form->DateTimePickerBD->date(), QDate(2014, 5, 30));
+    EXPECT_EQ(str(form->DateTimePickerBD->findChild<QLineEdit*>()->text()), "Friday, 30 May 2014");
+    form->DateTimePickerBD->setDate(today);
+
     // A separator right after a field has filled up (and moved on by itself) moves no further.
     selectField(form->DateTimePickerBD, kDayField);
     QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("15 "));
