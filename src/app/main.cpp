@@ -14,12 +14,15 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
     std::future<void> fontConfiguration = window::platform::preloadFontConfiguration();
     QApplication app(argc, argv); // meanwhile connects to the window system
+    window::platform::watchTerminationSignals();
     fontConfiguration.wait();
     window::registerFonts();
     window::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.
     TForm1 form;
+    // A signal or the end of the session closes the window as its close box does.
+    window::platform::closeOnTerminationRequest(&form);
     form.show();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "formstorage/formstorage.h"
 #include "styles/stylemanager.h"
+#include "window/accesskeys.h"
 #include "window/appresources.h"
 #include "window/controls.h"
 #include "window/conversions.h"
@@ -380,6 +381,9 @@ void TForm1::createMenus()
     Theme1->menuAction()->setObjectName(QStringLiteral("Theme1Item"));
     m_themeGroup = new QActionGroup(Theme1);
     m_themeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+
+    // Captions without "&" ("Theme", the style items) get their access letters from the bar.
+    window::AccessKeys::install(MainMenu1);
 }
 
 void TForm1::describeControls()

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include "formstorage/formstorage.h"
+#include "styles/messagebox.h"
 #include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
@@ -739,7 +740,8 @@ TEST_F(WindowTest, MenusAsDesigned)
     EXPECT_EQ(str(form->ViewZodiac->text()), "View &Zodiac Information");
     EXPECT_TRUE(options[2]->isSeparator());
     EXPECT_EQ(options[3]->menu(), form->Theme1);
-    EXPECT_EQ(str(form->Theme1->title()), "Theme");
+    // The bar marks an access letter in a caption without one.
+    EXPECT_EQ(str(window::StripHotkey(form->Theme1->title())), "Theme");
 }
 
 TEST_F(WindowTest, ThemeSubmenuListsTheStylesAndFollowsThePick)
