@@ -7,8 +7,8 @@ packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev libpug
 if [[ "${1:-}" != core ]]; then
     packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev xvfb xauth)
     # Packaging checks: desktop entry, AppStream metadata, .deb dependencies, closing the
-    # installed program from its own X server.
-    packages+=(desktop-file-utils appstream dpkg-dev xdotool)
+    # installed program from its own X server, the source files' licence tags.
+    packages+=(desktop-file-utils appstream dpkg-dev xdotool python3)
 fi
 
 missing=()
