@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev libpugixml-dev libbenchmark-dev)
 if [[ "${1:-}" != core ]]; then
     packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev xvfb xauth)
-    # Packaging checks: desktop entry, AppStream metadata, .deb dependencies, closing the
-    # installed program from its own X server, the source files' licence tags.
-    packages+=(desktop-file-utils appstream dpkg-dev xdotool python3)
+    # Packaging checks: desktop entry, AppStream metadata, .deb dependencies and lintian,
+    # closing the installed program from its own X server, the source files' licence tags,
+    # a Wayland session with XWayland.
+    packages+=(desktop-file-utils appstream dpkg-dev lintian xdotool python3 weston xwayland)
 fi
 
 missing=()
