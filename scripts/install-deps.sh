@@ -8,8 +8,10 @@ if [[ "${1:-}" != core ]]; then
     packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev xvfb xauth)
     # Packaging checks: desktop entry, AppStream metadata, .deb dependencies and lintian,
     # closing the installed program from its own X server, the source files' licence tags,
-    # a Wayland session with XWayland.
-    packages+=(desktop-file-utils appstream dpkg-dev lintian xdotool python3 weston xwayland)
+    # a Wayland session with XWayland and Qt's Wayland plugin (which the program must pass
+    # over there).
+    packages+=(desktop-file-utils appstream dpkg-dev lintian xdotool python3)
+    packages+=(weston xwayland qt6-wayland)
 fi
 
 missing=()
