@@ -36,7 +36,7 @@ DEFAULT_ROOT = Path(__file__).resolve().parent.parent
 
 # Not source, or not ours to license.
 SKIPPED_NAMES = {"LICENSE", ".gitignore", ".gitattributes", ".clang-format"}
-SKIPPED_PATHS = {"packaging/copyright"}
+SKIPPED_PATHS = {"packaging/copyright", "packaging/changelog"}  # formats without comments
 SKIPPED_FOLDERS = (
     "resources/fonts/",  # the embedded faces and their own OFL notice
     "tests/appearance/fuzz_corpus/",  # fuzzer inputs: every byte is the test
@@ -98,11 +98,17 @@ def licence_for(path: PurePosixPath) -> str:
     return METADATA_LICENCE if path.name.endswith(".metainfo.xml") else LICENCE
 
 
+# A tag counts only at the start of a comment, not inside a string that mentions it.
+TAGGED = r"^\s*(?:#|//|/\*|<!--|\.\\\")\s*{}"
+LICENCE_LINE = re.compile(TAGGED.format("SPDX-License-Identifier:"))
+COPYRIGHT_LINE = re.compile(TAGGED.format("SPDX-FileCopyrightText:"))
+
+
 def has_header(lines):
     """Whether the top holds a licence tag (any licence: a file may carry its own) and a copyright line."""
     head = lines[:HEAD_LINES]
-    return (any("SPDX-License-Identifier:" in line for line in head),
-            any("SPDX-FileCopyrightText:" in line for line in head))
+    return (any(LICENCE_LINE.match(line) for line in head),
+            any(COPYRIGHT_LINE.match(line) for line in head))
 
 
 def with_header(text: str, style, licence: str) -> str:

@@ -44,6 +44,9 @@ CASES = {
     "run": (
         "#!/bin/sh",  # a lone interpreter line without its newline
         f"#!/bin/sh\n# {GPL}\n# {COPYRIGHT}\n"),
+    "mentions.py": (  # a tag inside a string is no header
+        'TAG = "SPDX-License-Identifier: MIT"\n',
+        f'# {GPL}\n# {COPYRIGHT}\n\nTAG = "SPDX-License-Identifier: MIT"\n'),
     # Left alone: a file with its own licence, and files that are not source.
     "third_party.cpp": (
         "// SPDX-License-Identifier: MIT\n// SPDX-FileCopyrightText: 2020 Someone\nint y;\n",
