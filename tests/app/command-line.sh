@@ -38,6 +38,7 @@ cases=(
     "help, short|-h|0|^Usage: .*-v, --version|^\$"
     "unknown option|--bogus|2|^\$|^Ovalith: Unknown option 'bogus'\\..*Try 'Ovalith --help' for more information\\.\$"
     "unknown option before help|--bogus --help|2|^\$|Unknown option 'bogus'"
+    "help for Qt's options, which it leaves to Qt|--help-all|2|^\$|Unknown option 'help-all'"
     "Qt option without its value|-platform|2|^\$|^Ovalith: Missing value after '-platform'\\..*Try 'Ovalith --help'"
     "an argument it does not take|due.xml|2|^\$|^Ovalith: Unexpected argument 'due.xml': Ovalith opens no files\\..*Try 'Ovalith --help'"
 )
