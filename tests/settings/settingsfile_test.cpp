@@ -528,7 +528,7 @@ TEST_F(SettingsFileTest, TwoCopiesWritingOneAfterTheOtherLastOneWins)
 
 // --- where the file lives ---------------------------------------------------------------------
 
-TEST_F(SettingsFileTest, FileBesideTheExecutableWinsElseConfigFolderWhenNeeded)
+TEST_F(SettingsFileTest, FileBesideTheExecutableWinsElseConfigFolderOnlyWhenNeeded)
 {
     const fs::path exe = dir / "bin";
     const fs::path config = dir / "config";
@@ -542,11 +542,11 @@ TEST_F(SettingsFileTest, FileBesideTheExecutableWinsElseConfigFolderWhenNeeded)
     EXPECT_EQ(chooseSettingsFile(exe, config, unwritable), config / "Ovalith.xml");
     EXPECT_EQ(chooseSettingsFile(exe, "", unwritable), exe / "Ovalith.xml") << "no config folder";
 
-    // Kept in the config folder in an earlier run: read from there next time, even once the
-    // executable's folder has become writable.
+    // A file in the configuration folder (another copy's) is used only when this copy's folder
+    // cannot take one: a portable copy or a build folder never shares it.
     writeFile(config / "Ovalith.xml", "<Configuration/>");
     EXPECT_EQ(chooseSettingsFile(exe, config, unwritable), config / "Ovalith.xml");
-    EXPECT_EQ(chooseSettingsFile(exe, config, writable), config / "Ovalith.xml");
+    EXPECT_EQ(chooseSettingsFile(exe, config, writable), exe / "Ovalith.xml");
 
     // A file beside the executable always wins, writable folder or not.
     writeFile(exe / "Ovalith.xml", "<Configuration/>");
