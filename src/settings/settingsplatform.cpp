@@ -567,8 +567,17 @@ bool replaceFileAtomically(const fs::path& target, std::string_view bytes, Write
         aside = moveAside(real);
         ok = aside.has_value();
     }
-    ok = ok && ::rename(temp.c_str(), real.c_str()) == 0;
-    if (!ok) {
+    bool replaced = false;
+    if (ok) {
+        replaced = ::rename(temp.c_str(), real.c_str()) == 0;
+        // A sticky folder lets us add a file but not replace another user's.
+        if (!replaced && (errno == EPERM || errno == EACCES) && oldFile == OldFile::Replace &&
+            haveOld && ::access(real.c_str(), W_OK) == 0) {
+            ::unlink(temp.c_str());
+            return rewriteInPlace(real, bytes);
+        }
+    }
+    if (!replaced) {
         ::unlink(temp.c_str());
         if (aside) {
             renameNoReplace(*aside, real);

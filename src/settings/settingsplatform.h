@@ -55,8 +55,9 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 // file, flushes it to the disk and then puts it in the file's place in one step. The new file
 // gets the old one's attributes (hidden on Windows, owner and permissions elsewhere); with
 // nothing to take them from it is created with the usual ones. Where the folder refuses a new
-// file but the file itself may be written, the file is rewritten in place instead (whole
-// content, truncated, flushed): its attributes, owner and links stay. On failure: returns
+// file, or a sticky folder the replace of another user's file, but the file itself may be
+// written, it is rewritten in place instead (whole content, truncated, flushed): its
+// attributes, owner and links stay. On failure: returns
 // false, the old file is untouched (with KeepAside: still under its own name) and the
 // temporary file removed.
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,

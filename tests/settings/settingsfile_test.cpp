@@ -748,42 +748,52 @@ TEST_F(SettingsFileTest, InAFolderOthersMayWriteSomeoneElsesLinkIsNotFollowed)
     }
 }
 
-// The folder refuses a new file (mode 555) but the file may be written (666): the file is
-// rewritten in place, keeping its inode, owner, permissions and other names.
-TEST_F(SettingsFileTest, WritableFileInAFolderThatRefusesNewFilesIsRewrittenInPlace)
+// The folder refuses a new file (mode 555), or lets one in but not over another user's file
+// (sticky, run as root only): a file that may be written (666) is rewritten in place, keeping
+// its inode, owner, permissions and other names.
+TEST_F(SettingsFileTest, WritableFileInAFolderThatRefusesTheReplaceIsRewrittenInPlace)
 {
-    const fs::path ro = dir / "ro";
-    fs::create_directory(ro);
-    const fs::path f = ro / "Ovalith.xml";
-    writeFile(f, kSettingsWithTheme + std::string(200, ' ')); // longer than what replaces it
-    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                           fs::perms::group_write | fs::perms::others_read |
-                           fs::perms::others_write);
-    fs::create_hard_link(f, ro / "other-name.xml");
-    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                            fs::perms::group_exec | fs::perms::others_read |
-                            fs::perms::others_exec);
-    const struct stat before = linkStat(f);
+    std::vector<std::pair<std::string, fs::perms>> folders = {
+        {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec}};
+    if (geteuid() == 0) {
+        folders.emplace_back("sticky folder, file of another user",
+                             fs::perms::all | fs::perms::sticky_bit);
+    }
+    for (const auto& [name, mode] : folders) {
+        SCOPED_TRACE(name);
+        const fs::path folder = dir / std::to_string(static_cast<int>(mode));
+        fs::create_directory(folder);
+        const fs::path f = folder / "Ovalith.xml";
+        writeFile(f, kSettingsWithTheme + std::string(200, ' ')); // longer than its successor
+        fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read |
+                               fs::perms::others_write);
+        fs::create_hard_link(f, folder / "other-name.xml");
+        fs::permissions(folder, mode);
+        const struct stat before = linkStat(f);
 
-    const int code = runAsOrdinaryUser([&] {
-        SettingsFile s(f);
-        if (s.load() != LoadStatus::Loaded || s.readOnly()) {
-            return 1;
-        }
-        s.setValue("Form1\\Theme", "Pink");
-        return s.save() == SaveStatus::Saved ? 0 : 2;
-    });
-    ASSERT_EQ(code, 0);
+        const int code = runAsOrdinaryUser([&] {
+            SettingsFile s(f);
+            if (s.load() != LoadStatus::Loaded || s.readOnly()) {
+                return 1;
+            }
+            s.setValue("Form1\\Theme", "Pink");
+            return s.save() == SaveStatus::Saved ? 0 : 2;
+        });
+        ASSERT_EQ(code, 0);
 
-    const struct stat after = linkStat(f);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    SettingsFile check(ro / "other-name.xml");
-    ASSERT_EQ(check.load(), LoadStatus::Loaded) << readFile(f);
-    EXPECT_EQ(check.value("Form1\\Theme"), "Pink");
-    EXPECT_EQ(readFile(f), check.document().serialize()) << "the old tail is cut off";
-    EXPECT_EQ(namesIn(ro), (std::set<std::string>{"Ovalith.xml", "other-name.xml"}));
+        const struct stat after = linkStat(f);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        SettingsFile check(folder / "other-name.xml");
+        ASSERT_EQ(check.load(), LoadStatus::Loaded) << readFile(f);
+        EXPECT_EQ(check.value("Form1\\Theme"), "Pink");
+        EXPECT_EQ(readFile(f), check.document().serialize()) << "the old tail is cut off";
+        EXPECT_EQ(namesIn(folder), (std::set<std::string>{"Ovalith.xml", "other-name.xml"}));
+    }
 }
 #endif
 
