@@ -5,11 +5,18 @@ set -euo pipefail
 
 packages=(g++ make cmake ninja-build pkg-config clang-format libgtest-dev libgmock-dev libpugixml-dev
           libbenchmark-dev)
+# The calendar files are read back by an independent parser.
+packages+=(python3-icalendar)
 if [[ "${1:-}" != core ]]; then
     packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev xvfb xauth)
-    # Packaging checks: desktop entry, AppStream metadata, .deb dependencies, closing the
-    # installed program from its own X server.
-    packages+=(desktop-file-utils appstream dpkg-dev xdotool)
+    # Packaging checks: desktop entry, AppStream metadata, .deb dependencies and lintian,
+    # closing the installed program from its own X server, the source files' licence tags,
+    # a Wayland session with XWayland and Qt's Wayland plugin (which the program must pass
+    # over there).
+    packages+=(desktop-file-utils appstream dpkg-dev lintian xdotool python3)
+    packages+=(weston xwayland qt6-wayland)
+    # Printed pages: their text and their picture, from the PDF the print test writes.
+    packages+=(poppler-utils)
 fi
 
 missing=()

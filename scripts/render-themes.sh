@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws the real window in each of its four looks into renders/themes/, without a display:
-# the information panel open, the Theme and Options menus open, the due-date calendar open, a
-# tooltip with the "Style not found" box, and the date pickers' states; each at 1x, 1.5x and 2x
-# (1.5x shows any mark or arrow that is a bitmap scaled up).
+# the information panel open, the Theme and Options menus open, the due-date calendar open, the
+# Details dialog, a tooltip with the "Style not found" box, and the date pickers' states; each at
+# 1x, 1.5x and 2x (1.5x shows any mark or arrow that is a bitmap scaled up).
 # Builds with the default preset, in build/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

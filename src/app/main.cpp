@@ -1,4 +1,5 @@
 // Ovalith: starts the one window and runs until it closes.
+#include "app/startoptions.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/platform.h"
@@ -12,14 +13,25 @@ int main(int argc, char* argv[])
     // The configuration folder is named after the program, not after the executable's file,
     // which a user may rename. The error box still takes its title from the file.
     QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OVALITH_VERSION));
+    // The desktop entry's name, which a Wayland shell matches to show the name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ovalith.Ovalith"));
+    const startup::CommandLine commandLine = startup::readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    startup::preferX11UnderWayland(commandLine.platformChosen);
+
     std::future<void> fontConfiguration = window::platform::preloadFontConfiguration();
     QApplication app(argc, argv); // meanwhile connects to the window system
+    window::platform::watchTerminationSignals();
     fontConfiguration.wait();
     window::registerFonts();
     window::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.
     TForm1 form;
+    // A signal or the end of the session closes the window as its close box does.
+    window::platform::closeOnTerminationRequest(&form);
     form.show();
     return QApplication::exec();
 }

@@ -113,6 +113,42 @@ std::string indentation(int depth)
     return "\r\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
+enum class ReadResult
+{
+    Read,
+    TooLarge,
+    Failed,
+};
+
+ReadResult readWhole(const fs::path& file, std::string& bytes)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) {
+        return ReadResult::Failed;
+    }
+    if (size > kMaxFileSize) {
+        return ReadResult::TooLarge;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return ReadResult::Failed;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? ReadResult::Failed : ReadResult::Read;
+}
+
+// True when the link may be followed and ends at a well-formed settings file.
+bool leadsToSettingsDocument(const fs::path& link)
+{
+    const std::optional<fs::path> real = followLinkSafely(link);
+    std::error_code ec;
+    std::string bytes;
+    SettingsDocument doc;
+    return real && fs::is_regular_file(fs::status(*real, ec)) &&
+           readWhole(*real, bytes) == ReadResult::Read && doc.parse(bytes);
+}
+
 } // namespace
 
 std::string elementName(std::string_view name)
@@ -296,40 +332,35 @@ LoadStatus SettingsFile::load()
 {
     m_doc = SettingsDocument();
     m_readOnly = false;
-    m_badBytes.reset();
     m_badKept = false;
 
+    removeLeftoverTemporaries(m_file);
     std::error_code ec;
-    const fs::file_status st = fs::status(m_file, ec);
-    if (!fs::exists(st)) {
-        // A dangling link or a broken path component is still something we did not read.
-        const bool somethingThere = fs::exists(fs::symlink_status(m_file, ec));
-        return m_status = somethingThere ? LoadStatus::Unreadable : LoadStatus::NoFile;
+    if (!fs::exists(fs::symlink_status(m_file, ec))) {
+        return m_status = LoadStatus::NoFile;
     }
-    if (!fs::is_regular_file(st)) {
+    // A dangling link, a loop or a link planted by someone else is something we may not read.
+    const std::optional<fs::path> real = followLinkSafely(m_file);
+    if (!real) {
         return m_status = LoadStatus::Unreadable;
     }
-    m_readOnly = isReadOnlyFile(m_file);
-    const std::uintmax_t size = fs::file_size(m_file, ec);
-    if (ec) {
+    if (*real != m_file) {
+        removeLeftoverTemporaries(*real);
+    }
+    if (!fs::is_regular_file(fs::status(*real, ec))) {
         return m_status = LoadStatus::Unreadable;
     }
-    if (size > kMaxFileSize) {
+    m_readOnly = isReadOnlyFile(*real);
+    std::string bytes;
+    switch (readWhole(*real, bytes)) {
+    case ReadResult::Read:
+        break;
+    case ReadResult::TooLarge:
         return m_status = LoadStatus::Malformed;
-    }
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
+    case ReadResult::Failed:
         return m_status = LoadStatus::Unreadable;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return m_status = LoadStatus::Unreadable;
-    }
-    if (!m_doc.parse(bytes)) {
-        m_badBytes = std::move(bytes);
-        return m_status = LoadStatus::Malformed;
-    }
-    return m_status = LoadStatus::Loaded;
+    return m_status = m_doc.parse(bytes) ? LoadStatus::Loaded : LoadStatus::Malformed;
 }
 
 void SettingsFile::setValue(std::string_view path, std::string_view value)
@@ -356,23 +387,17 @@ SaveStatus SettingsFile::save()
             return SaveStatus::Failed;
         }
     }
-    if (m_status == LoadStatus::Malformed && !m_badKept) {
-        fs::path bad = m_file;
-        bad += ".bad";
-        if (m_badBytes) {
-            if (!replaceFileAtomically(bad, *m_badBytes, m_fault)) {
-                return SaveStatus::Failed;
-            }
-        } else {
-            // Too large to have been read: moved aside as it is.
-            fs::rename(m_file, bad, ec);
-            if (ec && fs::exists(m_file)) {
-                return SaveStatus::Failed;
-            }
-        }
-        m_badKept = true;
+    // A malformed file is kept under a new name of its own, a link as the link: nothing is
+    // ever written through a link to something that is no settings file, which may be any
+    // file of the user's. A link is checked again now, as it may point elsewhere by now.
+    const bool keepAside = (m_status == LoadStatus::Malformed && !m_badKept) ||
+                           (isLink(m_file) && !leadsToSettingsDocument(m_file));
+    if (!replaceFileAtomically(m_file, bytes, m_fault,
+                               keepAside ? OldFile::KeepAside : OldFile::Replace)) {
+        return SaveStatus::Failed;
     }
-    return replaceFileAtomically(m_file, bytes, m_fault) ? SaveStatus::Saved : SaveStatus::Failed;
+    m_badKept = m_badKept || keepAside;
+    return SaveStatus::Saved;
 }
 
 fs::path chooseSettingsFile(const fs::path& exeFolder, const fs::path& configFolder,
@@ -380,14 +405,11 @@ fs::path chooseSettingsFile(const fs::path& exeFolder, const fs::path& configFol
 {
     const fs::path beside = exeFolder / kSettingsFileName;
     std::error_code ec;
-    if (configFolder.empty() || fs::exists(fs::symlink_status(beside, ec))) {
+    if (configFolder.empty() || fs::exists(fs::symlink_status(beside, ec)) ||
+        folderWritable(exeFolder)) {
         return beside;
     }
-    const fs::path inConfig = configFolder / kSettingsFileName;
-    if (fs::exists(fs::symlink_status(inConfig, ec))) {
-        return inConfig;
-    }
-    return folderWritable(exeFolder) ? beside : inConfig;
+    return configFolder / kSettingsFileName;
 }
 
 } // namespace settings

@@ -91,9 +91,11 @@ enum class LoadStatus
 {
     Loaded,     // the file was read and parsed
     NoFile,     // no file there: empty document; the file is created when written
-    Malformed,  // not well-formed XML or not a settings file: empty document; the file is
-                // kept beside as "<name>.bad" just before a fresh one is written
-    Unreadable, // the file exists but cannot be read (a folder, no permission): empty
+    Malformed,  // not well-formed XML, not a settings file or too large: empty document; the
+                // file (a link as the link) is renamed to a new "<name>.bad", ".bad.1", ...
+                // just before a fresh one takes its place
+    Unreadable, // the file exists but cannot be read (a folder, no permission, a dangling
+                // link, a link someone else planted in a folder others may write): empty
                 // document, and nothing is written this run, so that what we could not read
                 // is never replaced unseen
 };
@@ -102,8 +104,8 @@ enum class SaveStatus
 {
     Saved,           // the file holds the document
     SkippedReadOnly, // the file was read-only (or unreadable) when loaded: nothing written
-    Failed,          // an error; the previous file is byte for byte as it was (one too large
-                     // to have been read may already have been moved to "<name>.bad")
+    Failed,          // an error; the previous file is byte for byte as it was, under its
+                     // own name
 };
 
 class SettingsFile
@@ -112,13 +114,16 @@ public:
     // Nothing is read until load(). Never fails.
     explicit SettingsFile(std::filesystem::path file);
 
-    // Reads the file once. Also decides, for the whole run, whether writes are skipped (a
-    // read-only file). On failure: see LoadStatus; the document is empty, never an exception.
+    // Reads the file once, after removing temporary files an earlier write cut short left
+    // behind. Also decides, for the whole run, whether writes are skipped (a read-only file).
+    // On failure: see LoadStatus; the document is empty, never an exception.
     LoadStatus load();
 
-    // Writes the document crash-safely: a failure leaves the old file exactly as it was.
-    // Creates the folder when it is missing. A malformed file read at load is first kept as
-    // "<name>.bad". On failure: Failed, and no temporary file is left.
+    // Writes the document crash-safely (replaceFileAtomically): a failure leaves the old file
+    // exactly as it was. Creates the folder when it is missing. A malformed file read at load,
+    // or a link that no longer leads to a settings file, is first moved aside (moveAside);
+    // nothing is written through a link to anything but a well-formed settings file. On
+    // failure: Failed, and no temporary file is left.
     SaveStatus save();
 
     // The item's value, or nullopt when it does not exist. Never fails.
@@ -140,15 +145,13 @@ private:
     SettingsDocument m_doc;
     LoadStatus m_status = LoadStatus::NoFile;
     bool m_readOnly = false;
-    std::optional<std::string> m_badBytes; // a malformed file as read, kept as ".bad" at save
-    bool m_badKept = false;
+    bool m_badKept = false; // a malformed file read at load has been moved aside
     WriteFault m_fault = WriteFault::None;
 };
 
-// The settings file to use: "Ovalith.xml" beside the executable when it exists there; else the
-// one in the configuration folder when that exists; else beside the executable when its folder
-// is writable; else in the configuration folder. An empty configFolder counts as none. Never
-// fails.
+// The settings file to use: "Ovalith.xml" beside the executable when it exists there or the
+// folder is writable (a portable copy keeps its settings with it); else the one in the
+// configuration folder. An empty configFolder counts as none. Never fails.
 std::filesystem::path
 chooseSettingsFile(const std::filesystem::path& exeFolder,
                    const std::filesystem::path& configFolder,

@@ -1,5 +1,6 @@
 #include "styles/stylemanager.h"
 
+#include "styles/messagebox.h"
 #include "styles/stylefile.h"
 
 #include <QApplication>
@@ -335,14 +336,13 @@ void showNotFound(const QString& text)
         hook(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Close, QApplication::activeWindow());
-    box.exec();
+    showMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                   QMessageBox::Close, QApplication::activeWindow());
 }
 
 QString notFoundText(const QString& name)
 {
-    return QStringLiteral("Style '%1' not found").arg(name);
+    return QStringLiteral("Style '%1' not found").arg(quoteInput(name));
 }
 
 } // namespace

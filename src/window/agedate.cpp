@@ -1,7 +1,9 @@
 #include "window/agedate.h"
 
 #include "formstorage/formstorage.h"
+#include "styles/messagebox.h"
 #include "styles/stylemanager.h"
+#include "window/accesskeys.h"
 #include "window/controls.h"
 #include "window/conversions.h"
 #include "window/platform.h"
@@ -107,8 +109,7 @@ void TForm1::showError(const QString& message)
         m_options.errorBox(title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
-    box.exec();
+    styles::showMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
 }
 
 void TForm1::setImage(int index)
@@ -286,7 +287,7 @@ void TForm1::ThemeChange(QObject* sender)
 
 void TForm1::Clear(QObject*)
 {
-    m_lastCalculation.reset();
+    setLastCalculation(std::nullopt);
     window::setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
     window::setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
     PnlZodiac->setText(fromCore(calculator::kClearSign));
@@ -317,5 +318,5 @@ void TForm1::CalcAge()
     window::setCaption(LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
         PnlZodiac->setText(QString::fromStdString(*result.signLine));
-    m_lastCalculation = inputs;
+    setLastCalculation(inputs);
 }

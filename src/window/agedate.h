@@ -44,10 +44,15 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QTimer;
 
 namespace formstorage {
 class FormStorage;
+}
+
+namespace report {
+struct Details;
 }
 
 namespace window {
@@ -68,6 +73,10 @@ struct FormOptions
     QString settingsFile;
     // Shows the error box; empty: a critical QMessageBox with one OK button.
     std::function<void(const QString& title, const QString& text)> errorBox;
+    // Asks where to save the calendar file; an empty name cancels. Empty: a file dialog.
+    std::function<QString(QWidget* parent, const QString& suggestedName)> saveFileName;
+    // Sets up the printer for Print; false cancels. Empty: the print dialog.
+    std::function<bool(QWidget* parent, QPrinter& printer)> printSetup;
 };
 
 class TForm1 : public QMainWindow
@@ -99,6 +108,10 @@ public:
     QLineEdit* CycleLength = nullptr;
     QLineEdit* LutealPhase = nullptr;
     QAction* Reset1 = nullptr;
+    QAction* Details1 = nullptr;        // the details of the results on show,
+    QAction* CopyResults1 = nullptr;    // and three ways to take them along;
+    QAction* SaveToCalendar1 = nullptr; // enabled only while there are results
+    QAction* Print1 = nullptr;
     window::DatePicker* DateTimePickerRD = nullptr;
     window::BitBtn* BtnBack = nullptr;
     QGroupBox* GroupBox1 = nullptr;
@@ -141,6 +154,10 @@ public:
     void LoadRegisteredStyles();
     void ThemeChange(QObject* sender);
     void StartFrom1Click(QObject* sender);
+    void DetailsClick(QObject* sender);
+    void CopyResultsClick(QObject* sender);
+    void SaveToCalendarClick(QObject* sender);
+    void PrintClick(QObject* sender);
 
     // Results back to their bare labels, and the calculation.
     void Clear(QObject* sender = nullptr);
@@ -165,6 +182,10 @@ protected:
 private:
     void createComponents();
     void createMenus();
+    void createDetailsItems(); // agedate_details.cpp
+    void setLastCalculation(std::optional<calculator::AgeInputs> inputs);
+    void saveCalendar(QWidget* parent, const calculator::AgeInputs& calculation);
+    void printDetails(QWidget* parent, const report::Details& details);
     void describeControls();
     void wireEvents();
     void layoutStrips();

@@ -2,6 +2,7 @@
 
 #include "formstorage/formstorage.h"
 #include "styles/stylemanager.h"
+#include "window/accesskeys.h"
 #include "window/appresources.h"
 #include "window/controls.h"
 #include "window/conversions.h"
@@ -351,9 +352,12 @@ void TForm1::createMenus()
     Reset1 = StopWatch1->addAction(QStringLiteral("&Reset"));
     Reset1->setObjectName(QStringLiteral("Reset1"));
     Reset1->setShortcut(QKeySequence(Qt::Key_F1));
-    StartFrom1 = StopWatch1->addAction(QStringLiteral("Start From Scan or Transfer..."));
+    createDetailsItems();
+    // Among the details items, after Details...
+    StartFrom1 = new QAction(QStringLiteral("Start From Scan or Transfer..."), StopWatch1);
     StartFrom1->setObjectName(QStringLiteral("StartFrom1"));
     StartFrom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    StopWatch1->insertAction(CopyResults1, StartFrom1);
     N1 = StopWatch1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = StopWatch1->addAction(QStringLiteral("E&xit"));
@@ -377,6 +381,9 @@ void TForm1::createMenus()
     Theme1->menuAction()->setObjectName(QStringLiteral("Theme1Item"));
     m_themeGroup = new QActionGroup(Theme1);
     m_themeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+
+    // Captions without "&" ("Theme", the style items) get their access letters from the bar.
+    window::AccessKeys::install(MainMenu1);
 }
 
 void TForm1::describeControls()

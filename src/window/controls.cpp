@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -221,6 +222,20 @@ void DatePicker::paintEvent(QPaintEvent* event)
         QPolygonF{box.topLeft(), box.topLeft() + QPointF(7, 0), box.topLeft() + QPointF(3.5, 4)});
 }
 
+namespace {
+
+// The keys a date is typed with between its fields.
+bool isFieldSeparator(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = event->text();
+    return modifiers == Qt::NoModifier && text.size() == 1 &&
+           QStringView(u" ,./-").contains(text[0]);
+}
+
+} // namespace
+
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -229,13 +244,91 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QDateEdit::keyPressEvent(event);
+    if (isFieldSeparator(event)) {
+        // A separator ends the field being typed. Once a field is full, QDateTimeEdit has moved
+        // on by itself, and the separator that follows is the one the user typed for that.
+        if (m_typedSection >= 0 && m_typedSection == currentSectionIndex())
+            stepField(true);
+        m_typedSection = -1;
+        event->accept();
+        return;
+    }
+    const int section = currentSectionIndex();
+    const bool typing = !event->text().isEmpty() && event->text()[0].isPrint() &&
+                        (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+    {
+        // Ctrl+Left, Ctrl+Right and the format's own separators reach focusNextPrevChild()
+        // from here.
+        const QScopedValueRollback inKeyPress(m_inKeyPress, true);
+        QDateEdit::keyPressEvent(event);
+    }
+    m_typedSection = typing && currentSectionIndex() == section ? section : -1;
 }
 
 bool DatePicker::focusNextPrevChild(bool next)
 {
-    // Skip QDateTimeEdit's walk through the date's fields.
-    return QWidget::focusNextPrevChild(next);
+    // Tab and Shift+Tab come here from QWidget::event; so do a hide or disable while the
+    // picker has the focus. They leave, where QDateTimeEdit would walk the date's fields.
+    if (!m_inKeyPress)
+        return QWidget::focusNextPrevChild(next);
+    stepField(next);
+    return true;
+}
+
+void DatePicker::stepField(bool next)
+{
+    // QDateTimeEdit selects the next field, or leaves the picker from the first or last.
+    const int index = currentSectionIndex() + (next ? 1 : -1);
+    if (index >= 0 && index < sectionCount())
+        QDateEdit::focusNextPrevChild(next);
+}
+
+void DatePicker::focusInEvent(QFocusEvent* event)
+{
+    m_typedSection = -1;
+    QDateEdit::focusInEvent(event);
+}
+
+QValidator::State DatePicker::validate(QString& input, int& pos) const
+{
+    // QDateTimeEdit trusts a weekday over the day of the month while the weekday is the field
+    // being edited, which a pasted date often finds it to be, and moves the day to fit.
+    input = withMatchingWeekday(input, displayFormat(), locale(), &pos);
+    const QString given = input;
+    const QValidator::State state = QDateEdit::validate(input, pos);
+    // It also moves a day that its month lacks (30 February) to one the month has; such a
+    // date is refused instead. A date still being typed is left to it.
+    const QDate read = locale().toDate(input, displayFormat());
+    if (read.isValid() && read != locale().toDate(given, displayFormat()))
+        return QValidator::Invalid;
+    return state;
+}
+
+QRect DatePicker::dropDownArea() const
+{
+    QRect area = arrowButton();
+    area.setTop(0);
+    area.setBottom(height() - 1);
+    if (area.center().x() >= width() / 2)
+        area.setRight(width() - 1);
+    else
+        area.setLeft(0);
+    return area;
+}
+
+void DatePicker::mousePressEvent(QMouseEvent* event)
+{
+    // The line edit takes the presses on the date; what reaches the picker lies on its frame
+    // or its button. QDateEdit would read a press on the frame beside the button as a step up
+    // (the two share a value), a step nobody can see.
+    m_typedSection = -1;
+    if (!calendarPopup() || event->button() != Qt::LeftButton) {
+        QDateEdit::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (dropDownArea().contains(event->position().toPoint()))
+        dropDown();
 }
 
 void DatePicker::childEvent(QChildEvent* event)
@@ -249,10 +342,18 @@ void DatePicker::childEvent(QChildEvent* event)
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-        const auto* widget = static_cast<QWidget*>(watched);
-        if (widget->windowType() == Qt::Popup && widget->findChild<QCalendarWidget*>())
+    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->windowType() == Qt::Popup &&
+        watched->findChild<QCalendarWidget*>()) {
+        auto* popup = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide)
             emit closeUp();
+        // A press on the button while the calendar is open only closes it; without this, one
+        // beside the arrow would be replayed to the picker and open the calendar again.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (dropDownArea().contains(mapFromGlobal(press->globalPosition().toPoint())))
+                popup->setAttribute(Qt::WA_NoMouseReplay);
+        }
     }
     return QDateEdit::eventFilter(watched, event);
 }

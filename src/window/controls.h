@@ -59,8 +59,11 @@ private:
 };
 
 // A date-only picker in the user's long date format with a drop-down month calendar.
-// Tab leaves it (as in the design) instead of walking its fields; Alt+Down drops the calendar
-// down (F4, the other usual key, is the window's Exit).
+// Tab and Shift+Tab leave it (as in the design); the separators a date is typed with (space,
+// comma, full stop, slash, dash) and Ctrl+Left / Ctrl+Right move between its own fields and
+// stop at the first and last. Alt+Down drops the calendar down (F4, the other usual key, is the
+// window's Exit), and so does a click anywhere on the drop-down button. The weekday name always
+// follows the day, month and year, typed or pasted.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -73,6 +76,12 @@ public:
     // Opens the drop-down calendar, as a click on the arrow does.
     void dropDown();
 
+    // The strip of the control that drops the calendar down: the button, out to the control's
+    // edges.
+    QRect dropDownArea() const;
+
+    QValidator::State validate(QString& input, int& pos) const override;
+
 signals:
     // The user changed the date. Neither the program's own setting counts nor an Enter or a
     // focus change that leaves the date as it was, which QDateEdit reports as a change too.
@@ -84,13 +93,19 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QRect arrowButton() const;
+    // The next or previous field; none past the first or last.
+    void stepField(bool next);
 
-    QDate m_reported; // the date as last reported or set quietly
+    QDate m_reported;          // the date as last reported or set quietly
+    bool m_inKeyPress = false; // QDateTimeEdit asks for another field from its key handling
+    int m_typedSection = -1;   // the field typed into last, while it is still the current one
 };
 
 // A fixed list of same-sized images, handed out by index.

@@ -26,7 +26,8 @@ public:
 // signed 32-bit range. Anything else, an empty text included, gives no value.
 std::optional<std::int32_t> TryStrToInt(const QString& text) noexcept;
 
-// As TryStrToInt; throws Error "''<text>'' is not a valid integer value" when it gives no value.
+// As TryStrToInt; throws Error "''<text>'' is not a valid integer value" when it gives no value,
+// the text quoted by styles::quoteInput.
 std::int32_t StrToInt(const QString& text);
 
 // A menu caption without its access-letter markers: "&&" stays as one "&", a lone "&" goes.
@@ -44,6 +45,13 @@ QString withoutTimeZone(const QString& timeFormat);
 // The clock's time format: the locale's long time format (the one with seconds) without its
 // time zone; "HH:mm:ss" when that leaves no seconds.
 QString clockTimeFormat(const QLocale& locale);
+
+// A date text in the given format with its weekday name (long or short, in any letter case)
+// replaced by the one that fits the day, month and year it names, so that a stale or mistyped
+// weekday never moves the date. The text comes back unchanged when it names no weekday or no
+// date. A cursor position after the name moves with the text.
+QString withMatchingWeekday(const QString& text, const QString& format, const QLocale& locale,
+                            int* cursor = nullptr);
 
 // Days since 1970-01-01 and Qt's Julian days name the same calendar days.
 QDate toQDate(calendar::Date date);

@@ -1,7 +1,21 @@
 #include "window/platform.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 #ifdef OVALITH_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -15,6 +29,53 @@ QWindow* nativeWindow(const QWidget* window)
 {
     return window->testAttribute(Qt::WA_WState_Created) ? window->windowHandle() : nullptr;
 }
+
+// What a termination request closes, and whether one has come.
+struct Termination
+{
+    QPointer<QWidget> window;
+    bool requested = false;
+};
+
+Termination& termination()
+{
+    static Termination state;
+    return state;
+}
+
+void closeForTermination()
+{
+    termination().requested = true;
+    // Popups and modal boxes first, innermost first: each runs an event loop of its own.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it refused; the window's close still comes
+    }
+    const QPointer<QWidget>& window = termination().window;
+    if (window && window->isVisible())
+        window->close();
+}
+
+#ifdef Q_OS_UNIX
+// Written by the signal handler, read on the GUI thread: the handler itself may only call
+// async-signal-safe functions.
+int terminationPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int signal)
+{
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signal);
+    // A full pipe already holds a request; the byte can be dropped.
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+#endif
 
 } // namespace
 
@@ -38,6 +99,45 @@ bool keepAbove(const QWidget* window)
     if (const QWindow* handle = nativeWindow(window))
         return handle->flags().testFlag(Qt::WindowStaysOnTopHint);
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void watchTerminationSignals()
+{
+#ifdef Q_OS_UNIX
+    if (terminationPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    for (const int end : terminationPipe) {
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        closeForTermination();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+#endif
+}
+
+void closeOnTerminationRequest(QWidget* window)
+{
+    termination().window = window;
+    // The session manager's end of the session arrives as a quit with the window still open.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] {
+        if (termination().window && termination().window->isVisible())
+            closeForTermination();
+    });
+    if (termination().requested)
+        QTimer::singleShot(0, window, [] { closeForTermination(); });
 }
 
 std::future<void> preloadFontConfiguration()

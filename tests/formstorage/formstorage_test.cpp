@@ -445,7 +445,8 @@ TEST_F(FormStorageTest, DefaultFileLiesBesideTheExecutable)
 
 // An installed copy (<prefix>/bin beside <prefix>/share/applications/<desktop entry>) keeps its
 // settings in the configuration folder even when bin is writable, as /usr/bin is for root; a
-// file beside the executable still wins. Everything else keeps the old choice.
+// file beside the executable still wins. Any other copy whose folder can be written keeps its
+// file beside the executable, even when the configuration folder holds one.
 TEST_F(FormStorageTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder)
 {
     const fs::path config = dir / "home" / ".config" / "Ovalith";
@@ -482,6 +483,7 @@ TEST_F(FormStorageTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder)
         {"installed, portable file beside wins over config", usrBin, true, true, false, usrBin},
         {"installed, no configuration folder known", usrBin, false, false, true, usrBin},
         {"bin without a desktop entry", buildBin, false, false, false, buildBin},
+        {"portable copy, configuration folder has a file", buildBin, false, true, false, buildBin},
         {"desktop entry but the folder is not bin", libexec, false, false, false, libexec},
         {"desktop entry name taken by a folder", entryIsFolder, false, false, false, entryIsFolder},
     };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # deb-install-start.sh <cpack> <CPackConfig.cmake> <version>
 #
-# Builds the .deb from a finished build folder, checks its control fields and contents, unpacks
-# it into a scratch root and starts the unpacked program there the way a desktop would: its own
+# Builds the .deb from a finished build folder, checks its control fields and contents, has
+# lintian check it (no error, no warning), asks the unpacked program for its version and help
+# without a display, then starts it there the way a desktop would: its own
 # X server (Xvfb, no window manager), a fresh home folder, another working folder. The program
 # must show its window, close on its Exit key (F4) and leave its settings in
 # ~/.config/Ovalith/Ovalith.xml, not beside the executable.
@@ -20,7 +21,7 @@ start_timeout=30
 exit_timeout=20
 
 declare -A tool_package=([dpkg-deb]=dpkg [dpkg-shlibdeps]=dpkg-dev [Xvfb]=xvfb
-                         [xdotool]=xdotool [timeout]=coreutils)
+                         [xdotool]=xdotool [timeout]=coreutils [lintian]=lintian)
 for tool in "${!tool_package[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed (Debian package ${tool_package[$tool]})"
@@ -106,6 +107,8 @@ expected_files=(
     usr/share/icons/hicolor/scalable/apps/$app_id.svg
     usr/share/doc/ovalith/copyright
     usr/share/doc/ovalith/fonts-OFL.txt
+    usr/share/doc/ovalith/changelog.gz
+    usr/share/man/man1/Ovalith.1.gz
 )
 for f in "${expected_files[@]}"; do
     [[ -f $root/$f && -s $root/$f ]] || fail "the package lacks /$f (or it is empty)"
@@ -131,6 +134,25 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "${size}x${size} icon is $(png_size "$png") pixels"
 done
 echo "Control fields and contents are as expected"
+
+# Every tag at error or warning level fails; the informational ones are shown for the record.
+if ! lintian --display-info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+    show_log "lintian" "$scratch/lintian.log"
+    fail "lintian found errors or warnings in the package"
+fi
+grep -v 'running with root privileges' "$scratch/lintian.log" >&2
+echo "lintian: no errors, no warnings"
+
+# --version and --help from the unpacked program: no display, nothing written.
+root_listing=$(cd "$root" && find . | sort)
+no_display=(env -i PATH=/usr/bin:/bin HOME="$scratch/nohome" LANG=C.UTF-8)
+out=$("${no_display[@]}" "$root/usr/bin/Ovalith" --version 2>&1) || fail "--version failed: $out"
+[[ $out == "Ovalith $version" ]] || fail "--version printed '$out', expected 'Ovalith $version'"
+out=$("${no_display[@]}" "$root/usr/bin/Ovalith" --help 2>&1) || fail "--help failed: $out"
+grep -q -- '--version' <<<"$out" || fail "--help does not list --version: $out"
+[[ ! -e $scratch/nohome && $(cd "$root" && find . | sort) == "$root_listing" ]] ||
+    fail "--version or --help wrote files"
+echo "--version and --help answer without a display"
 
 # --- the unpacked program, started as from a desktop -----------------------------------------
 

@@ -5,7 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -38,6 +48,48 @@ std::string fileOf(std::initializer_list<std::string_view> lines,
                  "\" standalone=\"no\"?>"}) +
            crlf(lines);
 }
+
+const std::string kSettingsWithTheme = fileOf(
+    {"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>", "  </Form1>", "</Configuration>"});
+
+unsigned long ownProcessId()
+{
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+#ifndef _WIN32
+constexpr uid_t kOrdinaryUser = 65534; // nobody
+
+// Runs fn in a child process, as an ordinary user when the tests run as root, and returns its
+// exit code: assertions do not cross the fork, so fn reports by its return value.
+int runAsOrdinaryUser(const std::function<int()>& fn)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 ||
+                               setresgid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) != 0 ||
+                               setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) != 0)) {
+            _exit(100);
+        }
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+struct stat linkStat(const fs::path& p)
+{
+    struct stat st
+    {};
+    lstat(p.c_str(), &st);
+    return st;
+}
+#endif
 
 class SettingsFolder : public ::testing::Test
 {
@@ -701,7 +753,9 @@ TEST_F(SettingsFileTest, SomethingThatIsNoFileIsLeftAlone)
     std::vector<fs::path> paths{file};
 #ifndef _WIN32 // symbolic links need a privilege there
     fs::create_symlink(dir / "nowhere", dir / "dangling.xml");
+    fs::create_symlink("loop.xml", dir / "loop.xml");
     paths.push_back(dir / "dangling.xml");
+    paths.push_back(dir / "loop.xml");
 #endif
     for (const fs::path& p : paths) {
         SCOPED_TRACE(p.filename().string());
@@ -815,9 +869,226 @@ TEST_F(SettingsFileTest, TwoCopiesWritingOneAfterTheOtherLastOneWins)
     EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"});
 }
 
+// --- hostile and damaged files ----------------------------------------------------------------
+
+// Whatever already carries a ".bad" name is never opened, followed or replaced: each malformed
+// file gets a name of its own.
+TEST_F(SettingsFileTest, EachMalformedFileIsKeptUnderANewNameAndNothingThereIsTouched)
+{
+    writeFile(dir / "Ovalith.xml.bad", "kept from before");
+#ifndef _WIN32
+    writeFile(dir / "victim", "someone's file\n");
+    fs::create_symlink("victim", dir / "Ovalith.xml.bad.1");
+#endif
+    const std::vector<std::string> broken = {"<Configuration>", "<Other/>", "not xml at all"};
+    std::vector<std::string> keptAs;
+    for (const std::string& bytes : broken) {
+        SCOPED_TRACE(bytes);
+        writeFile(file, bytes);
+        SettingsFile f(file);
+        ASSERT_EQ(f.load(), LoadStatus::Malformed);
+        f.setValue("Form1\\FormVersion", "0");
+        ASSERT_EQ(f.save(), SaveStatus::Saved);
+        EXPECT_EQ(readFile(file), f.document().serialize());
+    }
+    EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), "kept from before");
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_symlink(dir / "Ovalith.xml.bad.1"));
+    EXPECT_EQ(readFile(dir / "victim"), "someone's file\n");
+    const int first = 2;
+#else
+    const int first = 1;
+#endif
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        EXPECT_EQ(readFile(dir / ("Ovalith.xml.bad." + std::to_string(first + i))), broken[i]);
+    }
+}
+
+TEST_F(SettingsFileTest, TemporaryFilesLeftByACrashAreRemovedAtTheNextStart)
+{
+    // No process has an id this large (above Linux's pid_max, not a Windows id either).
+    const std::string gone = "Ovalith.xml.tmp4294967-0-0";
+    const std::string running = "Ovalith.xml.tmp" + std::to_string(ownProcessId()) + "-0-0";
+    writeFile(file, kSettingsWithTheme);
+    writeFile(dir / gone, "<Configuration><Form1><Th");
+    writeFile(dir / "Ovalith.xml.tmp4294967-1-12", "");
+    writeFile(dir / running, "another copy is writing this one");
+    const std::vector<std::string> notOurs = {"Ovalith.xml.tmp4294967-0", "Ovalith.xml.tmpx-0-0",
+                                              "Ovalith.xml.tmp4294967-0-0.txt",
+                                              "Other.xml.tmp4294967-0-0", "Ovalith.xml.bad"};
+    for (const std::string& name : notOurs) {
+        writeFile(dir / name, "x");
+    }
+    fs::create_directory(dir / "Ovalith.xml.tmp4294967-2-0");
+    std::set<std::string> expected(notOurs.begin(), notOurs.end());
+    expected.insert({"Ovalith.xml", running, "Ovalith.xml.tmp4294967-2-0"});
+#ifndef _WIN32
+    // A link of that name is removed as nothing more than a name, never followed; one owned by
+    // someone else is left to them.
+    writeFile(dir / "victim", "kept");
+    fs::create_symlink("victim", dir / "Ovalith.xml.tmp4294967-3-0");
+    expected.insert({"victim", "Ovalith.xml.tmp4294967-3-0"});
+    if (geteuid() == 0) {
+        writeFile(dir / "Ovalith.xml.tmp4294967-4-0", "another user's");
+        ASSERT_EQ(chown((dir / "Ovalith.xml.tmp4294967-4-0").c_str(), kOrdinaryUser, kOrdinaryUser),
+                  0);
+        expected.insert("Ovalith.xml.tmp4294967-4-0");
+    }
+#endif
+
+    SettingsFile f(file);
+    EXPECT_EQ(f.load(), LoadStatus::Loaded);
+    EXPECT_EQ(f.value("Form1\\Theme"), "Sky");
+    EXPECT_EQ(namesIn(dir), expected);
+#ifndef _WIN32
+    EXPECT_EQ(readFile(dir / "victim"), "kept");
+#endif
+}
+
+#ifndef _WIN32
+// Ovalith.xml a link to a private file of the user's that is no settings file: neither its text
+// nor its place is touched; the link itself is kept aside and a fresh file takes its name.
+TEST_F(SettingsFileTest, LinkToAFileThatIsNoSettingsFileIsNeverWrittenThrough)
+{
+    const std::string secret = "-----BEGIN PRIVATE KEY-----\nabc\n";
+    writeFile(dir / "private", secret);
+    fs::permissions(dir / "private", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("private", file);
+
+    SettingsFile f(file);
+    EXPECT_EQ(f.load(), LoadStatus::Malformed);
+    f.setValue("Form1\\FormVersion", "0");
+    ASSERT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(readFile(dir / "private"), secret);
+    EXPECT_EQ(fs::status(dir / "private").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(dir / "Ovalith.xml.bad")) << "the link is kept, not a copy";
+    EXPECT_EQ(fs::read_symlink(dir / "Ovalith.xml.bad"), "private");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(readFile(file), f.document().serialize());
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"Ovalith.xml", "Ovalith.xml.bad", "private"}));
+}
+
+// A link that led to a settings file at start but leads elsewhere by the end of the run.
+TEST_F(SettingsFileTest, LinkTurnedToAnotherFileDuringTheRunIsNotWrittenThrough)
+{
+    writeFile(dir / "settings.xml", kSettingsWithTheme);
+    writeFile(dir / "other", "not settings");
+    fs::create_symlink("settings.xml", file);
+    SettingsFile f(file);
+    ASSERT_EQ(f.load(), LoadStatus::Loaded);
+    fs::remove(file);
+    fs::create_symlink("other", file);
+    f.setValue("Form1\\Theme", "Pink");
+    ASSERT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(readFile(dir / "other"), "not settings");
+    EXPECT_EQ(readFile(dir / "settings.xml"), kSettingsWithTheme);
+    EXPECT_EQ(fs::read_symlink(dir / "Ovalith.xml.bad"), "other");
+    EXPECT_EQ(readFile(file), f.document().serialize());
+}
+
+// What replaces a file, or stands beside it for a while, is never more readable than it was.
+TEST_F(SettingsFileTest, NewFilesAreNoMoreReadableThanTheOldOne)
+{
+    for (const std::string& before : {kSettingsWithTheme, std::string("<broken")}) {
+        SCOPED_TRACE(before);
+        fs::remove(dir / "Ovalith.xml.bad");
+        writeFile(file, before);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        SettingsFile f(file);
+        f.load();
+        f.setValue("Form1\\FormVersion", "0");
+        ASSERT_EQ(f.save(), SaveStatus::Saved);
+        EXPECT_EQ(linkStat(file).st_mode & 07777, 0600u);
+    }
+    EXPECT_EQ(linkStat(dir / "Ovalith.xml.bad").st_mode & 07777, 0600u);
+}
+
+// In a folder anyone may write, a link is followed only when this user or the folder's owner
+// owns it (the kernel's protected-symlinks rule), sticky folder or not.
+TEST_F(SettingsFileTest, InAFolderOthersMayWriteSomeoneElsesLinkIsNotFollowed)
+{
+    if (geteuid() == 0) {
+        // Root owns the folder and the target; the link is nobody's.
+        for (const fs::perms mode : {fs::perms::all | fs::perms::sticky_bit, fs::perms::all}) {
+            SCOPED_TRACE(static_cast<int>(mode));
+            const fs::path shared = dir / ("shared" + std::to_string(static_cast<int>(mode)));
+            fs::create_directory(shared);
+            fs::permissions(shared, mode);
+            writeFile(dir / "mine.xml", kSettingsWithTheme);
+            fs::create_symlink(dir / "mine.xml", shared / "Ovalith.xml");
+            ASSERT_EQ(lchown((shared / "Ovalith.xml").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+
+            SettingsFile f(shared / "Ovalith.xml");
+            EXPECT_EQ(f.load(), LoadStatus::Unreadable);
+            f.setValue("Form1\\Theme", "Pink");
+            EXPECT_EQ(f.save(), SaveStatus::SkippedReadOnly);
+            EXPECT_EQ(readFile(dir / "mine.xml"), kSettingsWithTheme);
+            EXPECT_EQ(namesIn(shared), std::set<std::string>{"Ovalith.xml"});
+
+            // The same link of one's own is followed.
+            ASSERT_EQ(lchown((shared / "Ovalith.xml").c_str(), 0, 0), 0);
+            SettingsFile own(shared / "Ovalith.xml");
+            EXPECT_EQ(own.load(), LoadStatus::Loaded);
+            EXPECT_EQ(own.value("Form1\\Theme"), "Sky");
+        }
+    } else {
+        GTEST_SKIP() << "a link owned by another user needs root to make";
+    }
+}
+
+// The folder refuses a new file (mode 555), or lets one in but not over another user's file
+// (sticky, run as root only): a file that may be written (666) is rewritten in place, keeping
+// its inode, owner, permissions and other names.
+TEST_F(SettingsFileTest, WritableFileInAFolderThatRefusesTheReplaceIsRewrittenInPlace)
+{
+    std::vector<std::pair<std::string, fs::perms>> folders = {
+        {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec}};
+    if (geteuid() == 0) {
+        folders.emplace_back("sticky folder, file of another user",
+                             fs::perms::all | fs::perms::sticky_bit);
+    }
+    for (const auto& [name, mode] : folders) {
+        SCOPED_TRACE(name);
+        const fs::path folder = dir / std::to_string(static_cast<int>(mode));
+        fs::create_directory(folder);
+        const fs::path f = folder / "Ovalith.xml";
+        writeFile(f, kSettingsWithTheme + std::string(200, ' ')); // longer than its successor
+        fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read |
+                               fs::perms::others_write);
+        fs::create_hard_link(f, folder / "other-name.xml");
+        fs::permissions(folder, mode);
+        const struct stat before = linkStat(f);
+
+        const int code = runAsOrdinaryUser([&] {
+            SettingsFile s(f);
+            if (s.load() != LoadStatus::Loaded || s.readOnly()) {
+                return 1;
+            }
+            s.setValue("Form1\\Theme", "Pink");
+            return s.save() == SaveStatus::Saved ? 0 : 2;
+        });
+        ASSERT_EQ(code, 0);
+
+        const struct stat after = linkStat(f);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        SettingsFile check(folder / "other-name.xml");
+        ASSERT_EQ(check.load(), LoadStatus::Loaded) << readFile(f);
+        EXPECT_EQ(check.value("Form1\\Theme"), "Pink");
+        EXPECT_EQ(readFile(f), check.document().serialize()) << "the old tail is cut off";
+        EXPECT_EQ(namesIn(folder), (std::set<std::string>{"Ovalith.xml", "other-name.xml"}));
+    }
+}
+#endif
+
 // --- where the file lives ---------------------------------------------------------------------
 
-TEST_F(SettingsFileTest, FileBesideTheExecutableWinsElseConfigFolderWhenNeeded)
+TEST_F(SettingsFileTest, FileBesideTheExecutableWinsElseConfigFolderOnlyWhenNeeded)
 {
     const fs::path exe = dir / "bin";
     const fs::path config = dir / "config";
@@ -831,11 +1102,11 @@ TEST_F(SettingsFileTest, FileBesideTheExecutableWinsElseConfigFolderWhenNeeded)
     EXPECT_EQ(chooseSettingsFile(exe, config, unwritable), config / "Ovalith.xml");
     EXPECT_EQ(chooseSettingsFile(exe, "", unwritable), exe / "Ovalith.xml") << "no config folder";
 
-    // Kept in the config folder in an earlier run: read from there next time, even once the
-    // executable's folder has become writable.
+    // A file in the configuration folder (another copy's) is used only when this copy's folder
+    // cannot take one: a portable copy or a build folder never shares it.
     writeFile(config / "Ovalith.xml", "<Configuration/>");
     EXPECT_EQ(chooseSettingsFile(exe, config, unwritable), config / "Ovalith.xml");
-    EXPECT_EQ(chooseSettingsFile(exe, config, writable), config / "Ovalith.xml");
+    EXPECT_EQ(chooseSettingsFile(exe, config, writable), exe / "Ovalith.xml");
 
     // A file beside the executable always wins, writable folder or not.
     writeFile(exe / "Ovalith.xml", "<Configuration/>");

@@ -1,5 +1,6 @@
 // The window's conversions that need no widget: the edits' integers, menu captions, error-box
 // texts and the clock's time format.
+#include "styles/messagebox.h"
 #include "window/conversions.h"
 
 #include <QDateTime>
@@ -69,7 +70,9 @@ TEST(StrToInt, AcceptsOptionallySignedDecimalsWithSurroundingBlanks)
                 ADD_FAILURE() << "no error";
             } catch (const window::Error& error) {
                 EXPECT_EQ(std::string(error.what()),
-                          "''" + text.toStdString() + "'' is not a valid integer value");
+                          // Quoted as input (Arabic digits are isolated from the sentence).
+                          "''" + styles::quoteInput(text).toStdString() +
+                              "'' is not a valid integer value");
             }
         }
     }

@@ -2,6 +2,7 @@
 // the window (fixture: window_fixture.h).
 #include "window_fixture.h"
 
+#include "window/conversions.h"
 #include "window/startfrom.h"
 
 #include <QAccessible>
@@ -84,7 +85,7 @@ TEST_F(StartFromTest, MenuItemSitsAfterResetWithCtrlT)
     const QList<QAction*> menu = form->StopWatch1->actions();
     EXPECT_GT(menu.indexOf(form->StartFrom1), menu.indexOf(form->Reset1));
     EXPECT_LT(menu.indexOf(form->StartFrom1), menu.indexOf(form->N1));
-    EXPECT_EQ(str(form->StartFrom1->text()), "Start From Scan or Transfer...");
+    EXPECT_EQ(str(window::StripHotkey(form->StartFrom1->text())), "Start From Scan or Transfer...");
     EXPECT_EQ(form->StartFrom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 

@@ -2,6 +2,8 @@
 // of it.
 #include "window_fixture.h"
 
+#include "window/conversions.h"
+
 #include <QFile>
 
 namespace windowtest {
@@ -10,7 +12,7 @@ namespace {
 QAction* themeItem(TForm1& form, const QString& name)
 {
     for (QAction* item : form.Theme1->actions()) {
-        if (item->text() == name)
+        if (window::StripHotkey(item->text()) == name)
             return item;
     }
     return nullptr;
@@ -21,7 +23,7 @@ QString checkedTheme(TForm1& form)
     QStringList checked;
     for (QAction* item : form.Theme1->actions()) {
         if (item->isChecked())
-            checked << item->text();
+            checked << window::StripHotkey(item->text());
     }
     return checked.join(QLatin1Char('|'));
 }

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include "formstorage/formstorage.h"
+#include "styles/messagebox.h"
 #include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
@@ -716,13 +717,18 @@ TEST_F(WindowTest, MenusAsDesigned)
     EXPECT_EQ(str(bar[1]->text()), "&Options");
 
     const QList<QAction*> menu = form->StopWatch1->actions();
-    ASSERT_EQ(menu.size(), 4);
+    ASSERT_EQ(menu.size(), 8);
     EXPECT_EQ(menu[0], form->Reset1);
     EXPECT_EQ(str(form->Reset1->text()), "&Reset");
     EXPECT_EQ(form->Reset1->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(menu[1], form->StartFrom1);
-    EXPECT_TRUE(menu[2]->isSeparator());
-    EXPECT_EQ(menu[3], form->Exit1);
+    // The details items and the other way in sit above the separator (details_test.cpp,
+    // startfrom_test.cpp).
+    EXPECT_EQ(menu[1], form->Details1);
+    EXPECT_EQ(menu[2], form->StartFrom1);
+    EXPECT_EQ(menu[3], form->CopyResults1);
+    EXPECT_EQ(menu[5], form->Print1);
+    EXPECT_TRUE(menu[6]->isSeparator());
+    EXPECT_EQ(menu[7], form->Exit1);
     EXPECT_EQ(str(form->Exit1->text()), "E&xit");
     EXPECT_EQ(form->Exit1->shortcut(), QKeySequence(Qt::Key_F4));
 
@@ -734,7 +740,8 @@ TEST_F(WindowTest, MenusAsDesigned)
     EXPECT_EQ(str(form->ViewZodiac->text()), "View &Zodiac Information");
     EXPECT_TRUE(options[2]->isSeparator());
     EXPECT_EQ(options[3]->menu(), form->Theme1);
-    EXPECT_EQ(str(form->Theme1->title()), "Theme");
+    // The bar marks an access letter in a caption without one.
+    EXPECT_EQ(str(window::StripHotkey(form->Theme1->title())), "Theme");
 }
 
 TEST_F(WindowTest, ThemeSubmenuListsTheStylesAndFollowsThePick)

@@ -465,3 +465,49 @@ TEST_F(ReplaceOnWrite, FileHeldOpenByAnotherProgramStaysWhole)
     EXPECT_EQ(storedTheme(file), "New");
     EXPECT_TRUE(hasAttribute(file, FILE_ATTRIBUTE_HIDDEN));
 }
+
+// --- damaged files and links ------------------------------------------------------------------
+
+using KeptAside = WindowsFolder;
+
+// A hidden malformed file is renamed as it is, hidden still, to a name nothing had: a planted
+// "Ovalith.xml.bad" is neither replaced nor written.
+TEST_F(KeptAside, MalformedHiddenFileIsRenamedToAFreeName)
+{
+    writeBytes(dir / L"Ovalith.xml.bad", "planted");
+    writeBytes(file, "<Configuration><Form1>");
+    setAttributes(file, FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_EQ(runProgram(file, "Fresh", false), SaveStatus::Saved);
+    EXPECT_EQ(readBytes(dir / L"Ovalith.xml.bad"), "planted");
+    EXPECT_EQ(readBytes(dir / L"Ovalith.xml.bad.1"), "<Configuration><Form1>");
+    EXPECT_TRUE(hasAttribute(dir / L"Ovalith.xml.bad.1", FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(storedTheme(file), "Fresh");
+    EXPECT_TRUE(hasAttribute(file, FILE_ATTRIBUTE_HIDDEN)) << "the new file takes its attributes";
+    EXPECT_EQ(namesIn(dir),
+              (std::set<std::wstring>{L"Ovalith.xml", L"Ovalith.xml.bad", L"Ovalith.xml.bad.1"}));
+}
+
+// A symbolic link to a settings file is written through and stays; one to any other file is
+// kept aside as the link, its target untouched. Creating links needs a privilege on Windows.
+TEST_F(KeptAside, SymbolicLinkIsWrittenThroughOnlyToASettingsFile)
+{
+    writeBytes(dir / L"settings.xml", "<Configuration/>");
+    writeBytes(dir / L"private.txt", "secret");
+    // Wine reports success but makes no link.
+    if (CreateSymbolicLinkW(file.c_str(), (dir / L"settings.xml").c_str(), 0) == 0 ||
+        !hasAttribute(file, FILE_ATTRIBUTE_REPARSE_POINT)) {
+        GTEST_SKIP() << "no symbolic links are made here";
+    }
+    ASSERT_TRUE(isLink(file));
+    ASSERT_EQ(runProgram(file, "Linked", false), SaveStatus::Saved);
+    EXPECT_TRUE(isLink(file));
+    EXPECT_EQ(storedTheme(dir / L"settings.xml"), "Linked");
+
+    ASSERT_NE(DeleteFileW(file.c_str()), 0);
+    ASSERT_NE(CreateSymbolicLinkW(file.c_str(), (dir / L"private.txt").c_str(), 0), 0);
+    ASSERT_EQ(runProgram(file, "Fresh", false), SaveStatus::Saved);
+    EXPECT_EQ(readBytes(dir / L"private.txt"), "secret");
+    EXPECT_TRUE(isLink(dir / L"Ovalith.xml.bad"));
+    EXPECT_FALSE(isLink(file));
+    EXPECT_EQ(storedTheme(file), "Fresh");
+}

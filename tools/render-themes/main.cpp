@@ -8,11 +8,13 @@
 //   <look>-messages.png  a tooltip and the "Style not found" box
 //   <look>-startfrom.png "Start From Scan or Transfer": a crown-rump length taken, and a
 //                        transfer date refused
+//   <look>-details.png   the Details dialog beside the window, its date picker focused
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
 #include "styles/stylemanager.h"
 #include "window/agedate.h"
 #include "window/appresources.h"
 #include "window/controls.h"
+#include "window/detailsdialog.h"
 #include "window/startfrom.h"
 
 #include <QAction>
@@ -205,6 +207,21 @@ void renderLook(TForm1& form, const QString& look)
 
     renderPickers(form, name);
     renderStartFrom(form, name);
+
+    form.Details1->trigger();
+    settle();
+    if (auto* details = form.findChild<window::DetailsDialog*>()) {
+        details->move(form.geometry().right() + 12, form.geometry().top());
+        details->activateWindow();
+        details->onDatePicker()->setFocus();
+        settle();
+        saveScene({&form, details}, name + QStringLiteral("-details"));
+        details->close();
+        settle();
+    } else {
+        std::fprintf(stderr, "the Details dialog did not open in %s\n", qPrintable(look));
+        ++g_failures;
+    }
 
     // A click on the picker's arrow, at its right end.
     auto* picker = form.DateTimePickerRD;

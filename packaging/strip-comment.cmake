@@ -1,0 +1,7 @@
+# Run by CPack after it has installed and stripped the files, before it packs them: drops the
+# compilers' version notes from the executables too, as Debian's own packaging does.
+file(GLOB executables "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*")
+foreach(executable IN LISTS executables)
+    execute_process(COMMAND "${CPACK_STRIP}" --remove-section=.comment --remove-section=.note
+                            "${executable}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

@@ -1,0 +1,29 @@
+#pragma once
+
+// What the program takes from its command line and its environment before the application
+// object exists.
+
+#include <optional>
+
+namespace startup {
+
+struct CommandLine
+{
+    // Set when the program is to end at once: 0 after --help or --version, 2 after a mistake.
+    std::optional<int> exitStatus;
+    // The user named a platform plugin with -platform.
+    bool platformChosen = false;
+};
+
+// Reads the command line without an application object, so that --help, --version and a
+// mistyped option need no display and leave the settings alone; prints what they ask for, or
+// the mistake and a hint. Qt's own options (-platform, -style, -reverse, ...) are accepted and
+// left in argv for the application object.
+CommandLine readCommandLine(int argc, char* argv[]);
+
+// Under a Wayland session with XWayland, asks for the X11 platform: keeping the window above
+// others and putting it back where it was need X11, which Wayland leaves to the compositor. A
+// platform the user chose, with -platform or QT_QPA_PLATFORM, is kept.
+void preferX11UnderWayland(bool platformChosen);
+
+} // namespace startup

@@ -1,0 +1,121 @@
+#include "calculator/gestation.h"
+
+#include "calculator/datephrase.h"
+
+namespace calculator {
+namespace {
+
+using calendar::Days;
+
+constexpr std::int64_t kSecondTrimester = 14 * 7; // 14+0
+constexpr std::int64_t kThirdTrimester = 28 * 7;  // 28+0
+
+constexpr Date weekDay(Date countStart, int weeks, int days) noexcept
+{
+    return countStart + Days{weeks * 7 + days};
+}
+
+std::string countText(std::int64_t n, std::string_view one, std::string_view many)
+{
+    std::string text = std::to_string(n);
+    text += ' ';
+    text += n == 1 ? one : many;
+    return text;
+}
+
+} // namespace
+
+GestationalAge gestationalAgeOn(Date dueDate, Date on) noexcept
+{
+    return GestationalAge{(on - countStartFor(dueDate)).count()};
+}
+
+Trimester trimesterOf(GestationalAge age) noexcept
+{
+    if (age.beforeCount())
+        return Trimester::Before;
+    if (age.days < kSecondTrimester)
+        return Trimester::First;
+    if (age.days < kThirdTrimester)
+        return Trimester::Second;
+    return Trimester::Third;
+}
+
+std::string weeksText(GestationalAge age)
+{
+    if (age.beforeCount())
+        return "Before the first day of the count";
+    if (age.beyondCount())
+        return "More than 42 weeks";
+    std::string text = countText(age.weeks(), "week", "weeks");
+    if (age.extraDays() > 0)
+        text += ' ' + countText(age.extraDays(), "day", "days");
+    return text;
+}
+
+std::string shortWeeksText(GestationalAge age)
+{
+    if (age.beforeCount() || age.beyondCount())
+        return {};
+    return std::to_string(age.weeks()) + '+' + std::to_string(age.extraDays());
+}
+
+std::string_view trimesterText(Trimester trimester) noexcept
+{
+    switch (trimester) {
+    case Trimester::Before:
+        return "Before the first trimester";
+    case Trimester::First:
+        return "First";
+    case Trimester::Second:
+        return "Second";
+    case Trimester::Third:
+        return "Third";
+    }
+    return {};
+}
+
+std::string daysToGoText(Date dueDate, Date on)
+{
+    const std::int64_t toGo = (dueDate - on).count();
+    if (toGo > 0)
+        return countText(toGo, "day", "days") + " to go";
+    if (toGo < 0)
+        return countText(-toGo, "day", "days") + " past the due date";
+    return "Due on this date";
+}
+
+std::array<Milestone, 5> milestones(Date dueDate) noexcept
+{
+    const Date start = countStartFor(dueDate);
+    return {{
+        {"early-scan", "Early dating scan", "10+0 to 14+1", weekDay(start, 10, 0),
+         weekDay(start, 14, 1)},
+        {"mid-scan", "Mid-pregnancy scan", "18+0 to 20+6", weekDay(start, 18, 0),
+         weekDay(start, 20, 6)},
+        {"full-term", "Full term", "from 37+0", weekDay(start, 37, 0), weekDay(start, 37, 0)},
+        {"due-date", "Due date", "40+0", dueDate, dueDate},
+        {"42-weeks", "42 weeks", "42+0", weekDay(start, 42, 0), weekDay(start, 42, 0)},
+    }};
+}
+
+std::string plainDate(Date date)
+{
+    const calendar::CivilDate civil = calendar::decodeDate(date);
+    std::string text = std::to_string(civil.day);
+    text += DaySuffix(static_cast<std::uint16_t>(civil.day));
+    text += ' ';
+    text += MonthName(static_cast<std::uint16_t>(civil.month));
+    text += ' ';
+    text += std::to_string(civil.year);
+    return text;
+}
+
+std::string plainDateRange(Date first, Date last)
+{
+    if (first == last)
+        return plainDate(first);
+    return plainDate(first) + " to " + plainDate(last);
+}
+
+} // namespace calculator

@@ -1,0 +1,162 @@
+#include "report/icalendar.h"
+
+#include "calculator/gestation.h"
+
+#include <cstdio>
+
+namespace report {
+namespace {
+
+using calendar::Days;
+
+constexpr std::size_t kMaxOctets = 75;
+constexpr Days kDueWindowHalf{14};
+constexpr Date kFirstWritable = calendar::encodeDate(1, 1, 1);
+constexpr Date kLastWritable = calendar::encodeDate(9999, 12, 31);
+
+// YYYYMMDD; the caller keeps the year within [1, 9999].
+std::string basicDate(Date date)
+{
+    const calendar::CivilDate c = calendar::decodeDate(date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(c.year), c.month, c.day);
+    return text;
+}
+
+std::string eventUid(std::string_view id, const calculator::AgeInputs& in)
+{
+    return std::string(id) + '-' + basicDate(in.firstDay) + "-c" + std::to_string(in.cycleDays) +
+           "-l" + std::to_string(in.lutealDays) + "@ovalith";
+}
+
+std::string eventDescription(const calculator::AgeInputs& in, Date due)
+{
+    std::string text = "Estimated by Ovalith from the first day of the last period, " +
+                       calculator::plainDate(in.firstDay) + ", an average cycle of " +
+                       std::to_string(in.cycleDays) + " days and a luteal phase of " +
+                       std::to_string(in.lutealDays) + " days; due date " +
+                       calculator::plainDate(due) + ".\n";
+    text += "These are the usual times; local practice varies.\n";
+    text += "Only a few babies in a hundred arrive on their due date; most arrive within about "
+            "two weeks of it.\n";
+    text += "Not medical advice.";
+    return text;
+}
+
+void addLine(std::string& file, std::string_view line)
+{
+    file += foldLine(line);
+}
+
+} // namespace
+
+std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& in)
+{
+    const Date due = calculator::dueDateFor(in.firstDay, in.cycleDays, in.lutealDays);
+    const std::string description = eventDescription(in, due);
+
+    std::vector<CalendarEvent> events;
+    for (const calculator::Milestone& m : calculator::milestones(due)) {
+        if (m.id == "due-date") {
+            events.push_back({eventUid("due-window", in), due - kDueWindowHalf,
+                              due + kDueWindowHalf,
+                              "Due window (two weeks either side of the due date)", description});
+        }
+        std::string summary = m.id == "due-date" ? "Estimated due date" : std::string(m.name);
+        summary += " (" + std::string(m.weeks) + ")";
+        events.push_back({eventUid(m.id, in), m.first, m.last, std::move(summary), description});
+    }
+    return events;
+}
+
+std::optional<std::string> iCalendarText(const calculator::AgeInputs& in,
+                                         std::chrono::sys_seconds stamp)
+{
+    const std::vector<CalendarEvent> events = calendarEvents(in);
+    const Date stampDay = std::chrono::floor<Days>(stamp);
+    if (stampDay < kFirstWritable || stampDay > kLastWritable)
+        return std::nullopt;
+    for (const CalendarEvent& e : events) {
+        if (e.first < kFirstWritable || e.last >= kLastWritable)
+            return std::nullopt;
+    }
+
+    const std::chrono::hh_mm_ss time(stamp - stampDay);
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "T%02d%02d%02dZ", static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    const std::string dtstamp = basicDate(stampDay) + clock;
+
+    std::string file;
+    addLine(file, "BEGIN:VCALENDAR");
+    addLine(file, "VERSION:2.0");
+    addLine(file, "PRODID:-//Tamsel Software//Ovalith 1.0//EN");
+    addLine(file, "CALSCALE:GREGORIAN");
+    for (const CalendarEvent& e : events) {
+        addLine(file, "BEGIN:VEVENT");
+        addLine(file, "UID:" + e.uid);
+        addLine(file, "DTSTAMP:" + dtstamp);
+        addLine(file, "DTSTART;VALUE=DATE:" + basicDate(e.first));
+        addLine(file, "DTEND;VALUE=DATE:" + basicDate(e.last + Days{1}));
+        addLine(file, "SUMMARY:" + escapeText(e.summary));
+        addLine(file, "DESCRIPTION:" + escapeText(e.description));
+        addLine(file, "TRANSP:TRANSPARENT");
+        addLine(file, "END:VEVENT");
+    }
+    addLine(file, "END:VCALENDAR");
+    return file;
+}
+
+std::string escapeText(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '\\':
+        case ';':
+        case ',':
+            escaped += '\\';
+            escaped += c;
+            break;
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            escaped += "\\n";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string foldLine(std::string_view line)
+{
+    const auto continuation = [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+    };
+    std::string folded;
+    std::size_t room = kMaxOctets; // the first line has no leading space
+    while (line.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && continuation(line[cut]))
+            --cut;
+        if (cut == 0) // not UTF-8: cut where the room ends
+            cut = room;
+        folded.append(line.substr(0, cut));
+        folded += "\r\n ";
+        line.remove_prefix(cut);
+        room = kMaxOctets - 1;
+    }
+    folded.append(line);
+    folded += "\r\n";
+    return folded;
+}
+
+} // namespace report

@@ -1,0 +1,218 @@
+#include "window/detailsdialog.h"
+
+#include "window/appresources.h"
+#include "window/controls.h"
+#include "window/conversions.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace window {
+namespace {
+
+QString fromCore(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QLabel* newText(QWidget* parent, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* newNote(QWidget* parent)
+{
+    QLabel* note = newText(parent);
+    note->setWordWrap(true);
+    return note;
+}
+
+// Caption and value side by side, one row each, from the grid's next free row on.
+template <class Rows>
+void addRows(QGroupBox* box, QGridLayout* grid, const Rows& rows, std::vector<QLabel*>& values,
+             std::vector<QLabel*>& captions)
+{
+    for (const report::Row& row : rows) {
+        const int at = grid->rowCount();
+        QLabel* caption = newText(box, fromCore(row.label) + QLatin1Char(':'));
+        QLabel* value = newText(box);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(caption, at, 0);
+        grid->addWidget(value, at, 1);
+        captions.push_back(caption);
+        values.push_back(value);
+    }
+}
+
+QGridLayout* newGrid(QGroupBox* box)
+{
+    auto* grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+} // namespace
+
+DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate today, Actions actions,
+                             QWidget* parent)
+    : QDialog(parent), m_calculation(calculation), m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("DetailsDialog"));
+    setWindowTitle(QStringLiteral("Details"));
+    // A fixed-size dialog: a title and a close box, nothing to maximise or minimise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAccessibleDescription(QStringLiteral(
+        "Weeks pregnant, trimester and the usual milestones of the last calculation."));
+    // The first layout gives the rows; refresh() fills them.
+    m_details = report::makeDetails(m_calculation, toDate(today));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSpacing(8);
+
+    std::vector<QLabel*> captions;
+    std::vector<QLabel*> values;
+    const auto take = [&values, &captions](std::vector<Value>& into) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            into.push_back({captions[i], values[i]});
+        values.clear();
+        captions.clear();
+    };
+
+    auto* calculationBox = new QGroupBox(QStringLiteral("Calculation"), this);
+    calculationBox->setObjectName(QStringLiteral("DetailsCalculation"));
+    QGridLayout* calculationGrid = newGrid(calculationBox);
+    addRows(calculationBox, calculationGrid, m_details.calculation, values, captions);
+    take(m_calculationValues);
+    layout->addWidget(calculationBox);
+
+    auto* onDateBox = new QGroupBox(QStringLiteral("Weeks pregnant"), this);
+    onDateBox->setObjectName(QStringLiteral("DetailsOnDate"));
+    QGridLayout* onDateGrid = newGrid(onDateBox);
+    QLabel* onCaption = newText(onDateBox, QStringLiteral("&On:"));
+    onCaption->setTextFormat(Qt::AutoText); // shows the access letter
+    m_onDate = new DatePicker(onDateBox);
+    m_onDate->setObjectName(QStringLiteral("DetailsOnDatePicker"));
+    m_onDate->setDateRange(toQDate(calculator::kPickerMin), toQDate(calculator::kPickerMax));
+    m_onDate->setDateQuietly(today);
+    m_onDate->setMinimumWidth(201); // the main window's first-day picker: the longest date fits
+    m_onDate->setToolTip(QStringLiteral("The date to count the weeks on"));
+    m_onDate->setAccessibleName(QStringLiteral("Weeks pregnant on"));
+    m_onDate->setAccessibleDescription(
+        QStringLiteral("Today at first. Alt+Down opens a calendar."));
+    onCaption->setBuddy(m_onDate);
+    onDateGrid->addWidget(onCaption, 0, 0);
+    onDateGrid->addWidget(m_onDate, 0, 1, Qt::AlignLeft);
+    addRows(onDateBox, onDateGrid, m_details.onDate, values, captions);
+    take(m_onDateValues);
+    m_countNote = newNote(onDateBox);
+    onDateGrid->addWidget(m_countNote, onDateGrid->rowCount(), 0, 1, 2);
+    layout->addWidget(onDateBox);
+
+    auto* milestoneBox = new QGroupBox(QStringLiteral("Milestones"), this);
+    milestoneBox->setObjectName(QStringLiteral("DetailsMilestones"));
+    QGridLayout* milestoneGrid = newGrid(milestoneBox);
+    addRows(milestoneBox, milestoneGrid, m_details.milestones, values, captions);
+    take(m_milestoneValues);
+    m_practiceNote = newNote(milestoneBox);
+    milestoneGrid->addWidget(m_practiceNote, milestoneGrid->rowCount(), 0, 1, 2);
+    layout->addWidget(milestoneBox);
+
+    m_uncertaintyNote = newNote(this);
+    layout->addWidget(m_uncertaintyNote);
+    m_adviceNote = newNote(this);
+    layout->addWidget(m_adviceNote);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    m_copy->setObjectName(QStringLiteral("DetailsCopy"));
+    m_copy->setAccessibleDescription(
+        QStringLiteral("Copies the results and these details as plain text."));
+    m_save =
+        buttons->addButton(QStringLiteral("Save to C&alendar..."), QDialogButtonBox::ActionRole);
+    m_save->setObjectName(QStringLiteral("DetailsSave"));
+    m_save->setAccessibleDescription(
+        QStringLiteral("Saves the due date, due window and milestones as an iCalendar file."));
+    m_print = buttons->addButton(QStringLiteral("&Print..."), QDialogButtonBox::ActionRole);
+    m_print->setObjectName(QStringLiteral("DetailsPrint"));
+    m_print->setAccessibleDescription(QStringLiteral("Prints these details on one page."));
+    m_close = buttons->addButton(QDialogButtonBox::Close);
+    m_close->setObjectName(QStringLiteral("DetailsClose"));
+    m_close->setIcon(QIcon()); // as plain as its neighbours in every look
+    // Enter closes, as in any message; the other buttons take Space or their letter.
+    m_close->setDefault(true);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_copy, &QPushButton::clicked, this, [this] {
+        if (m_actions.copy)
+            m_actions.copy(m_details);
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_actions.save)
+            m_actions.save(this);
+    });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (m_actions.print)
+            m_actions.print(this, m_details);
+    });
+    // Every edit of the date, typed or picked, counts again at once.
+    connect(m_onDate, &QDateEdit::dateChanged, this, [this] { refresh(); });
+
+    // Tab order is creation order: the picker, then the buttons as the box lays them out.
+
+    // The window's font throughout: under a style sheet children no longer inherit it. The
+    // weight is set, not left to inherit, or the boxes' bold titles would pass it on.
+    QFont font = windowFont();
+    font.setBold(false);
+    setFont(font);
+    QFont title = font;
+    title.setBold(true);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setFont(qobject_cast<QGroupBox*>(child) ? title : font);
+
+    // The values of all three boxes start at one line.
+    int captionWidth = onCaption->sizeHint().width();
+    for (const auto* rows : {&m_calculationValues, &m_onDateValues, &m_milestoneValues}) {
+        for (const Value& row : *rows)
+            captionWidth = std::max(captionWidth, row.label->sizeHint().width());
+    }
+    for (QGridLayout* grid : {calculationGrid, onDateGrid, milestoneGrid})
+        grid->setColumnMinimumWidth(0, captionWidth);
+    refresh();
+}
+
+void DetailsDialog::refresh()
+{
+    m_details = report::makeDetails(m_calculation, toDate(m_onDate->date()));
+    const auto show = [](const std::vector<Value>& shown, const std::vector<report::Row>& rows) {
+        for (std::size_t i = 0; i < shown.size() && i < rows.size(); ++i) {
+            const QString value = fromCore(rows[i].value);
+            shown[i].value->setText(value);
+            // Read as one: "Trimester: First".
+            shown[i].value->setAccessibleName(fromCore(rows[i].label) + QStringLiteral(": ") +
+                                              value);
+        }
+    };
+    show(m_calculationValues, m_details.calculation);
+    show(m_onDateValues, m_details.onDate);
+    show(m_milestoneValues, m_details.milestones);
+    m_countNote->setText(fromCore(m_details.countNote));
+    m_practiceNote->setText(fromCore(m_details.practiceNote));
+    m_uncertaintyNote->setText(fromCore(m_details.uncertaintyNote));
+    m_adviceNote->setText(fromCore(m_details.adviceNote));
+}
+
+} // namespace window

@@ -1,0 +1,70 @@
+#pragma once
+
+// The Details dialog: the figures of the last calculation that a parent takes to the midwife,
+// with the weeks pregnant on a date of the user's choosing (today at first). It shows what
+// report::makeDetails returns and hands Copy, Save and Print to the window, which owns the
+// file and print dialogs and the error box.
+
+#include "report/details.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace window {
+
+class DatePicker;
+
+class DetailsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Actions
+    {
+        std::function<void(const report::Details&)> copy;
+        std::function<void(QWidget* parent)> save;
+        std::function<void(QWidget* parent, const report::Details&)> print;
+    };
+
+    DetailsDialog(const calculator::AgeInputs& calculation, QDate today, Actions actions,
+                  QWidget* parent);
+
+    DatePicker* onDatePicker() const { return m_onDate; }
+    const report::Details& details() const { return m_details; }
+    QPushButton* copyButton() const { return m_copy; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* closeButton() const { return m_close; }
+
+private:
+    struct Value
+    {
+        QLabel* label;
+        QLabel* value;
+    };
+
+    void refresh();
+
+    calculator::AgeInputs m_calculation;
+    Actions m_actions;
+    report::Details m_details;
+    DatePicker* m_onDate = nullptr;
+    std::vector<Value> m_calculationValues;
+    std::vector<Value> m_onDateValues;
+    std::vector<Value> m_milestoneValues;
+    QLabel* m_countNote = nullptr;
+    QLabel* m_practiceNote = nullptr;
+    QLabel* m_uncertaintyNote = nullptr;
+    QLabel* m_adviceNote = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_close = nullptr;
+};
+
+} // namespace window

@@ -1,0 +1,138 @@
+#include "window/takeaway.h"
+
+#include "calculator/gestation.h"
+#include "report/icalendar.h"
+#include "window/appresources.h"
+#include "window/conversions.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace window {
+namespace {
+
+QString fromCore(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString html(const std::string& text)
+{
+    return fromCore(text).toHtmlEscaped();
+}
+
+QString rowsHtml(const std::vector<report::Row>& rows)
+{
+    QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+    for (const report::Row& row : rows) {
+        table += QStringLiteral("<tr><td>%1:</td><td width=\"12\"></td><td>%2</td></tr>")
+                     .arg(html(row.label), html(row.value));
+    }
+    return table + QStringLiteral("</table>");
+}
+
+} // namespace
+
+void copyDetails(const report::Details& details)
+{
+    QGuiApplication::clipboard()->setText(fromCore(report::copyText(details)));
+}
+
+QString calendarFileName(const calculator::AgeInputs& calculation)
+{
+    const QDate due = toQDate(calculator::dueDateFor(calculation.firstDay, calculation.cycleDays,
+                                                     calculation.lutealDays));
+    return QStringLiteral("Ovalith due date %1.ics").arg(due.toString(Qt::ISODate));
+}
+
+void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calculation,
+                      const QDateTime& now)
+{
+    const std::optional<std::string> text = report::iCalendarText(
+        calculation, std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}});
+    if (!text) {
+        throw Error(QStringLiteral("These dates reach beyond the year 9999, which a calendar "
+                                   "file cannot hold. Nothing was saved."));
+    }
+    QSaveFile file(fileName);
+    const auto fail = [&file, &fileName] {
+        // A failed rename can leave only the device's default text, which tells nobody anything.
+        QString reason = file.errorString();
+        if (reason == QCoreApplication::translate("QIODevice", "Unknown error"))
+            reason.clear();
+        file.cancelWriting();
+        QString message = QStringLiteral("Could not save the calendar file \"%1\"")
+                              .arg(QDir::toNativeSeparators(fileName));
+        if (!reason.isEmpty())
+            message += QStringLiteral(": ") + reason;
+        throw Error(message + QStringLiteral(". Any earlier file of that name is unchanged."));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    const auto size = static_cast<qint64>(text->size());
+    if (file.write(text->data(), size) != size)
+        fail();
+    if (!file.commit())
+        fail();
+}
+
+QString summaryHtml(const report::Details& d)
+{
+    QString page = QStringLiteral("<h2>Ovalith: due date details</h2>");
+    page += QStringLiteral("<p>");
+    for (const std::string& result : d.results)
+        page += html(result) + QStringLiteral("<br>");
+    page += QStringLiteral("</p><h3>Calculation</h3>") + rowsHtml(d.calculation);
+    page += QStringLiteral("<h3>On %1</h3>").arg(html(calculator::plainDate(d.on)));
+    page += rowsHtml(d.onDate);
+    page += QStringLiteral("<p>%1</p>").arg(html(d.countNote));
+    page += QStringLiteral("<h3>Milestones</h3>") + rowsHtml(d.milestones);
+    page += QStringLiteral("<p>%1</p>").arg(html(d.practiceNote));
+    page += QStringLiteral("<p>%1</p><p><i>%2</i></p>")
+                .arg(html(d.uncertaintyNote), html(d.adviceNote));
+    return page;
+}
+
+void printSummary(QPrinter& printer, const report::Details& details)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&printer);
+    QFont font(registerFonts());
+    font.setPointSizeF(11);
+    document.setDefaultFont(font);
+    document.setHtml(summaryHtml(details));
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        const QString target = printer.outputFileName().isEmpty()
+                                   ? printer.printerName()
+                                   : QDir::toNativeSeparators(printer.outputFileName());
+        throw Error(QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
+    }
+    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    document.setPageSize(QSizeF(page.width(), 1e9)); // one tall page: no breaks
+    document.setTextWidth(page.width());
+    // One page whatever the paper: shrink to fit, laid out again in the wider room that gives.
+    const qreal height = document.documentLayout()->documentSize().height();
+    if (height > page.height()) {
+        const qreal scale = page.height() / height;
+        document.setTextWidth(page.width() / scale);
+        painter.scale(scale, scale);
+    }
+    // Black on white whatever the look: the palette of the screen is not the page's.
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
+    if (!painter.end())
+        throw Error(QStringLiteral("Could not finish printing the page."));
+}
+
+} // namespace window

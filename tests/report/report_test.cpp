@@ -1,0 +1,240 @@
+#include "report/details.h"
+#include "report/icalendar.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using calculator::AgeInputs;
+using calendar::Date;
+using calendar::encodeDate;
+
+const Date kMarch1 = encodeDate(2013, 3, 1);
+const Date kMay1 = encodeDate(2013, 5, 1);
+// 14 March 2025 10:42:07 UTC
+const std::chrono::sys_seconds kStamp{std::chrono::seconds{1741948927}};
+
+std::vector<std::string> SplitCrlf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start) + "<no CRLF>");
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string Unfold(const std::string& text)
+{
+    std::string out;
+    for (const std::string& line : SplitCrlf(text)) {
+        if (!line.empty() && line.front() == ' ')
+            out += line.substr(1);
+        else
+            out += (out.empty() ? "" : "\n") + line;
+    }
+    return out;
+}
+
+TEST(Details, CopyTextOfTheWorkedExample)
+{
+    const report::Details d = report::makeDetails(AgeInputs{kMarch1, 28, 14, kMay1, true}, kMay1);
+    EXPECT_EQ(report::copyText(d),
+              "Ovalith: due date details\n"
+              "Due Date: 6th December 2013\n"
+              "(Between the 22nd November 2013 and the 20th December 2013)\n"
+              "Season: Summer\n"
+              "Conception Date: 15th March 2013\n"
+              "Foetal Age: 6 weeks, 5 days\n"
+              "Sign: Pisces, Year: Yin Water Snake\n"
+              "First day of last period: 1st March 2013\n"
+              "Average length of cycles: 28 days\n"
+              "Average luteal phase length: 14 days\n"
+              "Due date: 6th December 2013\n"
+              "Due window: 22nd November 2013 to 20th December 2013\n"
+              "Weeks counted from: 1st March 2013\n"
+              "On 1st May 2013:\n"
+              "Weeks pregnant: 8 weeks 5 days (8+5)\n"
+              "Trimester: First\n"
+              "To the due date: 219 days to go\n"
+              "Weeks pregnant are counted as midwives count them, from 280 days before the due "
+              "date; the foetal age in the main window counts from conception, about two weeks "
+              "later.\n"
+              "Milestones:\n"
+              "Early dating scan, 10+0 to 14+1: 10th May 2013 to 8th June 2013\n"
+              "Mid-pregnancy scan, 18+0 to 20+6: 5th July 2013 to 25th July 2013\n"
+              "Full term, from 37+0: 15th November 2013\n"
+              "Due date, 40+0: 6th December 2013\n"
+              "42 weeks, 42+0: 20th December 2013\n"
+              "These are the usual times; local practice varies.\n"
+              "Only a few babies in a hundred arrive on their due date; most arrive within about "
+              "two weeks of it.\n"
+              "Estimates from a rule of thumb, not medical advice.\n");
+}
+
+TEST(Details, FollowsTheWindowAndThePickedDate)
+{
+    // Sign strip hidden, lengths off the reference, counted on a day before the count starts.
+    const report::Details d =
+        report::makeDetails(AgeInputs{kMarch1, 35, 12, kMay1, false}, kMarch1);
+    for (const std::string& line : d.results)
+        EXPECT_EQ(line.find("Sign"), std::string::npos) << line;
+    EXPECT_EQ(d.results.front(), "Due Date: 15th December 2013");
+    EXPECT_EQ(d.calculation[1].value, "35 days");
+    EXPECT_EQ(d.calculation[5].value, "10th March 2013");
+    EXPECT_EQ(d.onDate[0].value, "Before the first day of the count");
+    EXPECT_EQ(d.onDate[1].value, "Before the first trimester");
+    EXPECT_EQ(d.onDate[2].value, "289 days to go");
+
+    const report::Details one = report::makeDetails(AgeInputs{kMarch1, 1, 1, kMay1, true}, kMay1);
+    EXPECT_EQ(one.calculation[1].value, "1 day");
+}
+
+TEST(Details, TidySpaces)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Foetal Age:  0 ", "Foetal Age: 0"},
+        {"Foetal Age:  1 week , 1 day", "Foetal Age: 1 week, 1 day"},
+        {"Foetal Age:  45  weeks", "Foetal Age: 45 weeks"},
+        {"Sign:  Pisces", "Sign: Pisces"},
+        {"Sign:  Pisces        Year: Yin Water Snake", "Sign: Pisces, Year: Yin Water Snake"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(report::tidySpaces(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(ICalendar, EscapesText)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"a, b; c", "a\\, b\\; c"},
+        {"back\\slash", "back\\\\slash"},
+        {"one\ntwo", "one\\ntwo"},
+        {"one\r\ntwo\rthree", "one\\ntwo\\nthree"},
+        {"colon: stays", "colon: stays"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(report::escapeText(c.in), c.out) << c.in;
+}
+
+TEST(ICalendar, FoldsAt75OctetsOutsideUtf8Sequences)
+{
+    const std::string a75(75, 'a');
+    EXPECT_EQ(report::foldLine(a75), a75 + "\r\n");
+    EXPECT_EQ(report::foldLine(a75 + "b"), a75 + "\r\n b\r\n");
+    EXPECT_EQ(report::foldLine(a75 + std::string(74, 'b') + "c"),
+              a75 + "\r\n " + std::string(74, 'b') + "\r\n c\r\n");
+
+    // Two-, three- and four-octet characters across the cut at every offset.
+    for (const std::string ch : {"\xc3\xa9", "\xe2\x80\x93", "\xf0\x9f\x91\xb6"}) {
+        for (std::size_t pad = 70; pad < 76; ++pad) {
+            std::string line = std::string(pad, 'x');
+            for (int i = 0; i < 40; ++i)
+                line += ch;
+            const std::string folded = report::foldLine(line);
+            SCOPED_TRACE(std::to_string(ch.size()) + " octets, pad " + std::to_string(pad));
+            for (const std::string& part : SplitCrlf(folded)) {
+                EXPECT_LE(part.size(), 75u);
+                const std::string content =
+                    part.front() == ' ' && part != folded.substr(0, part.size()) ? part.substr(1)
+                                                                                 : part;
+                // No part starts with a continuation octet.
+                ASSERT_FALSE(content.empty());
+                EXPECT_NE(static_cast<unsigned char>(content.front()) & 0xC0u, 0x80u);
+            }
+            EXPECT_EQ(Unfold(folded), line);
+        }
+    }
+}
+
+TEST(ICalendar, FileShape)
+{
+    const AgeInputs in{kMarch1, 28, 14, kMay1, true};
+    const std::optional<std::string> file = report::iCalendarText(in, kStamp);
+    ASSERT_TRUE(file);
+    const std::vector<std::string> lines = SplitCrlf(*file);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 75u) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    }
+    const std::string unfolded = Unfold(*file);
+    EXPECT_EQ(unfolded.rfind("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tamsel Software//Ovalith "
+                             "1.0//EN\n",
+                             0),
+              0u);
+    EXPECT_NE(unfolded.find("UID:due-date-20130301-c28-l14@ovalith\nDTSTAMP:20250314T104207Z\n"
+                            "DTSTART;VALUE=DATE:20131206\nDTEND;VALUE=DATE:20131207\n"
+                            "SUMMARY:Estimated due date (40+0)\n"
+                            "DESCRIPTION:Estimated by Ovalith from the first day of the last "
+                            "period\\, 1st March 2013\\, an average cycle of 28 days and a luteal "
+                            "phase of 14 days\\; due date 6th December 2013.\\nThese"),
+              std::string::npos)
+        << unfolded;
+    EXPECT_NE(unfolded.find("DTSTART;VALUE=DATE:20131122\nDTEND;VALUE=DATE:20131221\n"),
+              std::string::npos); // the due window, both ends included
+    EXPECT_EQ(file->substr(file->size() - 27), "END:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+TEST(ICalendar, UidsAreStablePerEventAndInputs)
+{
+    const AgeInputs in{kMarch1, 28, 14, kMay1, true};
+    std::set<std::string> uids;
+    for (const report::CalendarEvent& e : report::calendarEvents(in))
+        uids.insert(e.uid);
+    EXPECT_EQ(uids.size(), 6u);
+
+    // Today, the sign strip and the stamp change nothing; the first day and lengths do.
+    std::set<std::string> again;
+    for (const report::CalendarEvent& e :
+         report::calendarEvents(AgeInputs{kMarch1, 28, 14, kMarch1, false}))
+        again.insert(e.uid);
+    EXPECT_EQ(again, uids);
+    for (const AgeInputs& other :
+         {AgeInputs{kMarch1, 29, 14, kMay1, true}, AgeInputs{kMarch1, 28, 13, kMay1, true},
+          AgeInputs{kMarch1 + calendar::Days{1}, 28, 14, kMay1, true}}) {
+        for (const report::CalendarEvent& e : report::calendarEvents(other))
+            EXPECT_EQ(uids.count(e.uid), 0u) << e.uid;
+    }
+    EXPECT_EQ(report::calendarEvents(AgeInputs{kMarch1, -5, 100, kMay1, true}).front().uid,
+              "early-scan-20130301-c-5-l100@ovalith");
+}
+
+TEST(ICalendar, RefusesDatesTheFormatCannotHold)
+{
+    // The latest first day whose 42+0 still has a day after it within year 9999.
+    const Date lastFine = encodeDate(9999, 12, 30) - calendar::Days{294};
+    EXPECT_TRUE(report::iCalendarText(AgeInputs{lastFine, 28, 14, kMay1, true}, kStamp));
+    EXPECT_FALSE(report::iCalendarText(AgeInputs{lastFine + calendar::Days{1}, 28, 14, kMay1, true},
+                                       kStamp));
+    EXPECT_TRUE(
+        report::iCalendarText(AgeInputs{encodeDate(1601, 1, 1), 28, 14, kMay1, true}, kStamp));
+    // Lengths far off put the due date before year 1.
+    EXPECT_FALSE(report::iCalendarText(
+        AgeInputs{encodeDate(1601, 1, 1), -2'000'000'000, 14, kMay1, true}, kStamp));
+}
+
+} // namespace

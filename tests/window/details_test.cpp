@@ -1,0 +1,563 @@
+// The Details dialog and the three ways to take the dates along, driven from the menu, its keys
+// and the dialog's buttons (fixture: window_fixture.h). The file and print dialogs are replaced
+// through FormOptions; the printed page is read back with poppler's pdftotext and pdftoppm.
+#include "window_fixture.h"
+
+#include "calculator/calcage.h"
+#include "report/details.h"
+#include "report/icalendar.h"
+#include "window/conversions.h"
+#include "window/detailsdialog.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+using namespace windowtest;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << str(path);
+    file.write(data);
+}
+
+// A poppler tool's standard output; fails the test when it cannot run.
+QString runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << str(tool) << " did not run (scripts/install-deps.sh installs "
+                      << "poppler-utils): " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class DetailsTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+    }
+
+    // The window with the file and print dialogs replaced: the calendar goes to calendarFile,
+    // the printer prints to printFile; an empty name stands for Cancel.
+    TForm1& openWithSeams()
+    {
+        form.reset();
+        QFile::remove(settingsFile());
+        FormOptions options;
+        options.today = [this] { return today; };
+        options.now = [this] { return QDateTime(today, QTime(9, 30, 0), Qt::UTC); };
+        options.settingsFile = settingsFile();
+        options.errorBox = [this](const QString& title, const QString& text) {
+            errors.push_back({title, text});
+        };
+        options.saveFileName = [this](QWidget* parent, const QString& suggested) {
+            dialogParents << parent;
+            suggestedNames << suggested;
+            return calendarFile;
+        };
+        options.printSetup = [this](QWidget* parent, QPrinter& printer) {
+            dialogParents << parent;
+            if (printFile.isEmpty())
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+            return true;
+        };
+        form = std::make_unique<TForm1>(options);
+        form->show();
+        return *form;
+    }
+
+    // The worked example on show: first day 1 March 2013, today 1 May 2013.
+    void calculateWorkedExample()
+    {
+        form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        form->Calculate->click();
+        ASSERT_TRUE(form->lastCalculation());
+    }
+
+    window::DetailsDialog* openDetails()
+    {
+        EXPECT_TRUE(activate());
+        QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
+        auto* dialog = form->findChild<window::DetailsDialog*>();
+        if (dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            EXPECT_TRUE(QTest::qWaitFor([dialog] {
+                return dialog->isAncestorOf(QApplication::focusWidget());
+            })) << QApplication::activeWindow()
+                << " " << dialog << " " << form.get();
+        }
+        return dialog;
+    }
+
+    // The value shown in the dialog's row `label`, found as a screen reader finds it.
+    static QString value(window::DetailsDialog* dialog, const QString& label)
+    {
+        const QString prefix = label + QStringLiteral(": ");
+        for (QLabel* shown : dialog->findChildren<QLabel*>()) {
+            const QString name =
+                QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name);
+            if (name.startsWith(prefix)) {
+                EXPECT_EQ(name.mid(prefix.size()), shown->text());
+                return shown->text();
+            }
+        }
+        return QStringLiteral("<no row %1>").arg(label);
+    }
+
+    QString path(const QString& name) const { return m_files.filePath(name); }
+
+    QString calendarFile;
+    QString printFile;
+    QStringList suggestedNames;
+    QList<QWidget*> dialogParents;
+
+private:
+    QTemporaryDir m_files;
+};
+
+TEST_F(DetailsTest, MenuItemsFollowTheResultsOnShow)
+{
+    openWithSeams();
+    struct Item
+    {
+        QAction* action;
+        const char* caption;
+        QKeySequence key;
+    };
+    const Item items[] = {
+        {form->Details1, "Details...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form->CopyResults1, "Copy Results", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {form->SaveToCalendar1, "Save to Calendar...", QKeySequence()},
+        {form->Print1, "Print...", QKeySequence()},
+    };
+    // Reset first, "Start From Scan or Transfer..." right after Details.
+    const qsizetype places[] = {1, 3, 4, 5};
+    const QList<QAction*> menu = form->StopWatch1->actions();
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        SCOPED_TRACE(items[i].caption);
+        EXPECT_EQ(menu.value(places[i]), items[i].action);
+        EXPECT_EQ(window::StripHotkey(items[i].action->text()),
+                  QString::fromLatin1(items[i].caption));
+        EXPECT_EQ(items[i].action->shortcut(), items[i].key);
+    }
+    const auto enabled = [&items] {
+        int count = 0;
+        for (const Item& item : items)
+            count += item.action->isEnabled() ? 1 : 0;
+        return count;
+    };
+
+    EXPECT_EQ(enabled(), 4); // the calculation at start-up
+    ASSERT_TRUE(activate());
+    QTest::keyClick(form.get(), Qt::Key_F1); // Reset blanks the results
+    EXPECT_EQ(enabled(), 0);
+    QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(form->findChild<window::DetailsDialog*>(), nullptr);
+
+    form->Calculate->click();
+    EXPECT_EQ(enabled(), 4);
+    pickDueDate(QDate(2014, 1, 1)); // a new due date blanks them too
+    EXPECT_EQ(enabled(), 0);
+    form->BtnBack->click();
+    EXPECT_EQ(enabled(), 4);
+    emit form->DateTimePickerBD->closeUp();
+    EXPECT_EQ(enabled(), 0);
+
+    // A calculation that stops at an error leaves nothing to show.
+    form->CycleLength->setText(QStringLiteral("2000000000"));
+    form->Calculate->click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(enabled(), 0);
+}
+
+TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    window::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(str(dialog->windowTitle()), "Details");
+    EXPECT_EQ(QApplication::focusWidget(), dialog->onDatePicker())
+        << str(QApplication::focusWidget()->objectName()) << " "
+        << QApplication::focusWidget()->metaObject()->className();
+    EXPECT_EQ(dialog->onDatePicker()->date(), today);
+
+    EXPECT_EQ(str(value(dialog, QStringLiteral("First day of last period"))), "1st March 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Average length of cycles"))), "28 days");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Due date"))), "6th December 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Due window"))),
+              "22nd November 2013 to 20th December 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Early dating scan, 10+0 to 14+1"))),
+              "10th May 2013 to 8th June 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("42 weeks, 42+0"))), "20th December 2013");
+    const QString everything = [dialog] {
+        QString all;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            all += label->text() + u'\n';
+        return all;
+    }();
+    for (const char* words : {"local practice varies", "within about two weeks",
+                              "counts from conception", "not medical advice"})
+        EXPECT_TRUE(everything.contains(QLatin1String(words))) << words;
+
+    struct Case
+    {
+        QDate on;
+        const char* weeks;
+        const char* trimester;
+        const char* toGo;
+    };
+    const Case cases[] = {
+        {QDate(2013, 5, 1), "8 weeks 5 days (8+5)", "First", "219 days to go"},
+        {QDate(2013, 2, 28), "Before the first day of the count", "Before the first trimester",
+         "281 days to go"},
+        {QDate(2013, 3, 1), "0 weeks (0+0)", "First", "280 days to go"},
+        {QDate(2013, 9, 12), "27 weeks 6 days (27+6)", "Second", "85 days to go"},
+        {QDate(2013, 9, 13), "28 weeks (28+0)", "Third", "84 days to go"},
+        {QDate(2013, 12, 6), "40 weeks (40+0)", "Third", "Due on this date"},
+        {QDate(2013, 12, 21), "More than 42 weeks", "Third", "15 days past the due date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.on.toString(Qt::ISODate)));
+        dialog->onDatePicker()->setDate(c.on); // as the user picks it
+        EXPECT_EQ(str(value(dialog, QStringLiteral("Weeks pregnant"))), c.weeks);
+        EXPECT_EQ(str(value(dialog, QStringLiteral("Trimester"))), c.trimester);
+        EXPECT_EQ(str(value(dialog, QStringLiteral("To the due date"))), c.toGo);
+    }
+    // Typed, not picked: the count follows each edit.
+    dialog->onDatePicker()->setDate(QDate(2013, 5, 1));
+    QTest::keyClick(dialog->onDatePicker(), Qt::Key_Up);
+    EXPECT_NE(dialog->onDatePicker()->date(), QDate(2013, 5, 1));
+    EXPECT_EQ(dialog->details().on, window::toDate(dialog->onDatePicker()->date()));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    ASSERT_TRUE(activate());
+    form->LutealPhase->setFocus();
+    const QStringList before = results();
+    const QSize clientBefore = client();
+    const bool panelBefore = form->PnlInfo->isVisible();
+
+    window::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    // Tab walks the picker and the four buttons, then starts again.
+    const QList<QWidget*> order = {dialog->copyButton(), dialog->saveButton(),
+                                   dialog->printButton(), dialog->closeButton(),
+                                   dialog->onDatePicker()};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << str(next->objectName()) << " "
+            << QApplication::focusWidget()->metaObject()->className() << " "
+            << str(QApplication::focusWidget()->objectName());
+    }
+    // The access letters of the picker's caption and the buttons are set.
+    EXPECT_EQ(str(dialog->copyButton()->text()), "&Copy");
+    EXPECT_EQ(str(dialog->saveButton()->text()), "Save to C&alendar...");
+    EXPECT_EQ(str(dialog->printButton()->text()), "&Print...");
+    EXPECT_TRUE(dialog->closeButton()->isDefault());
+
+    // Screen readers hear every button, the picker and each row as one sentence.
+    for (QWidget* control : order)
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty())
+            << str(control->objectName());
+    EXPECT_EQ(
+        str(QAccessible::queryAccessibleInterface(dialog->onDatePicker())->text(QAccessible::Name)),
+        "Weeks pregnant on");
+
+    QPointer<window::DetailsDialog> watched(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.isNull(); }));
+    // The window keeps its focus for when it is active again (the offscreen platform does not
+    // hand the activation back by itself, a window manager does).
+    EXPECT_EQ(form->focusWidget(), form->LutealPhase);
+    ASSERT_TRUE(activate());
+    EXPECT_EQ(QApplication::focusWidget(), form->LutealPhase);
+    EXPECT_EQ(results(), before);
+    EXPECT_EQ(client(), clientBefore);
+    EXPECT_EQ(form->PnlInfo->isVisible(), panelBefore);
+    EXPECT_TRUE(form->lastCalculation());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(activate());
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(str(copied), report::copyText(report::makeDetails(*form->lastCalculation(),
+                                                                window::toDate(today))));
+    // Each result the window shows is a line of its own.
+    const QStringList lines = copied.split(u'\n');
+    for (const QString& caption : {form->LblDueDate->text(), form->LblConceptionDate->text(),
+                                   form->LblFoetal->text(), form->PnlZodiac->text()}) {
+        EXPECT_TRUE(
+            lines.contains(QString::fromStdString(report::tidySpaces(caption.toStdString()))))
+            << str(caption);
+    }
+
+    // The dialog's button copies the details on its picked date.
+    window::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    dialog->onDatePicker()->setDate(QDate(2013, 9, 13));
+    QTest::keyClick(dialog->copyButton(), Qt::Key_Space);
+    const QString fromDialog = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(fromDialog.contains(QStringLiteral("On 13th September 2013:\nWeeks pregnant: 28 "
+                                                   "weeks (28+0)\nTrimester: Third\n")))
+        << str(fromDialog);
+}
+
+TEST_F(DetailsTest, SaveToCalendarWritesTheFileAndReplacesAnEarlierOne)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    calendarFile = path(QStringLiteral("baby.ics"));
+    writeFile(calendarFile, "an earlier file");
+
+    form->SaveToCalendar1->trigger();
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(suggestedNames.size(), 1);
+    EXPECT_EQ(str(suggestedNames[0]), "Ovalith due date 2013-12-06.ics");
+    EXPECT_EQ(dialogParents.value(0), form.get());
+    const std::optional<std::string> expected =
+        report::iCalendarText(*form->lastCalculation(),
+                              std::chrono::sys_seconds{std::chrono::seconds{
+                                  QDateTime(today, QTime(9, 30, 0), Qt::UTC).toSecsSinceEpoch()}});
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(readAll(calendarFile).toStdString(), *expected);
+    EXPECT_EQ(QDir(path({})).entryList(QDir::Files | QDir::Hidden), QStringList{"baby.ics"});
+
+    // From the dialog, its file dialog belongs to the dialog.
+    QFile::remove(calendarFile);
+    window::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    dialog->saveButton()->click();
+    EXPECT_EQ(dialogParents.value(1), dialog);
+    EXPECT_EQ(readAll(calendarFile).toStdString(), *expected);
+
+    // Cancel writes nothing and says nothing.
+    QFile::remove(calendarFile);
+    calendarFile.clear();
+    dialog->saveButton()->click();
+    EXPECT_EQ(QDir(path({})).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DetailsTest, AFailedSaveSaysSoAndKeepsTheEarlierFileWhole)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    writeFile(path(QStringLiteral("plain-file")), "not a folder");
+    // The longest name a folder takes: the new file's temporary name beside it cannot be made.
+    const QString longest = path(QString(255 - 4, u'x') + QStringLiteral(".ics"));
+    writeFile(longest, "an earlier file");
+
+    struct Case
+    {
+        const char* name;
+        QString file;
+    };
+    const Case cases[] = {
+        {"folder missing", path(QStringLiteral("missing/baby.ics"))},
+        {"a file where the folder should be", path(QStringLiteral("plain-file/baby.ics"))},
+        {"an existing folder", path({})},
+        {"no room for the new file beside the old", longest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        calendarFile = c.file;
+        form->SaveToCalendar1->trigger();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(
+            errors[0].text.startsWith(QStringLiteral("Could not save the calendar file \"") +
+                                      QDir::toNativeSeparators(c.file) + u'"'))
+            << str(errors[0].text);
+        EXPECT_TRUE(errors[0].text.endsWith(
+            QStringLiteral(". Any earlier file of that name is unchanged.")))
+            << str(errors[0].text);
+    }
+    EXPECT_EQ(readAll(longest), QByteArray("an earlier file"));
+    EXPECT_EQ(readAll(path(QStringLiteral("plain-file"))), QByteArray("not a folder"));
+    EXPECT_EQ(
+        QDir(path({})).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+
+    // Dates a calendar file cannot hold: the due window reaches into the year 10000.
+    errors.clear();
+    calendarFile = path(QStringLiteral("late.ics"));
+    form->DateTimePickerBD->setDate(QDate(9999, 3, 20));
+    form->Calculate->click();
+    ASSERT_TRUE(errors.empty());
+    form->SaveToCalendar1->trigger();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(str(errors[0].text), "These dates reach beyond the year 9999, which a calendar file "
+                                   "cannot hold. Nothing was saved.");
+    EXPECT_FALSE(QFile::exists(calendarFile));
+}
+
+TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    printFile = path(QStringLiteral("details.pdf"));
+    form->Print1->trigger();
+    ASSERT_TRUE(errors.empty()) << str(errors[0].text);
+    ASSERT_TRUE(QFile::exists(printFile));
+
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {printFile})
+                    .contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))));
+    const QString text = runTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), printFile, QStringLiteral("-")})
+                             .simplified();
+    const report::Details details =
+        report::makeDetails(*form->lastCalculation(), window::toDate(today));
+    QStringList expected = {QStringLiteral("Ovalith: due date details"),
+                            QStringLiteral("On 1st May 2013")};
+    for (const std::string& result : details.results)
+        expected << QString::fromStdString(result);
+    for (const auto* rows : {&details.calculation, &details.onDate, &details.milestones}) {
+        for (const report::Row& row : *rows)
+            expected << QString::fromStdString(row.label + ": " + row.value);
+    }
+    for (const std::string* note :
+         {&details.countNote, &details.practiceNote, &details.uncertaintyNote, &details.adviceNote})
+        expected << QString::fromStdString(*note);
+    for (const QString& line : expected)
+        EXPECT_TRUE(text.contains(line)) << str(line) << "\nnot in: " << str(text);
+
+    // The page as a picture: something printed, and it ends well above the paper's foot.
+    const QString picture = path(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+             QStringLiteral("-singlefile"), printFile, picture});
+    const QImage page(picture + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    int top = -1;
+    int bottom = -1;
+    int coloured = 0; // ink in the look's colours rather than black
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb ink = page.pixel(x, y);
+            if (qGray(ink) >= 128)
+                continue;
+            top = top < 0 ? y : top;
+            bottom = y;
+            coloured += std::max({qRed(ink), qGreen(ink), qBlue(ink)}) -
+                                    std::min({qRed(ink), qGreen(ink), qBlue(ink)}) >
+                                24
+                            ? 1
+                            : 0;
+        }
+    }
+    EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Light Green");
+    EXPECT_EQ(coloured, 0);
+    EXPECT_GT(top, 0);
+    EXPECT_GT(bottom - top, page.height() / 4);
+    EXPECT_LT(bottom, page.height() * 9 / 10);
+}
+
+TEST_F(DetailsTest, PrintFromTheDialogCancelAndFailure)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    window::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    dialog->onDatePicker()->setDate(QDate(2013, 9, 13));
+
+    printFile = path(QStringLiteral("picked.pdf"));
+    dialog->printButton()->click();
+    EXPECT_EQ(dialogParents.value(0), dialog);
+    EXPECT_TRUE(runTool(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), printFile, QStringLiteral("-")})
+                    .simplified()
+                    .contains(QStringLiteral("On 13th September 2013 Weeks pregnant: 28 weeks "
+                                             "(28+0) Trimester: Third")));
+
+    printFile.clear(); // Cancel
+    dialog->printButton()->click();
+    EXPECT_TRUE(errors.empty());
+
+    printFile = path(QStringLiteral("missing/details.pdf"));
+    dialog->printButton()->click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(str(errors[0].text), "Could not print: \"" +
+                                       str(QDir::toNativeSeparators(printFile)) +
+                                       "\" cannot be written to.");
+}
+
+TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
+{
+    openWithSeams();
+    // Long texts: two-digit days and long months in every range.
+    form->DateTimePickerBD->setDate(QDate(2013, 7, 28));
+    form->Calculate->click();
+    for (QAction* look : form->Theme1->actions()) {
+        SCOPED_TRACE(str(look->text()));
+        look->trigger();
+        window::DetailsDialog* dialog = openDetails();
+        ASSERT_NE(dialog, nullptr);
+        dialog->onDatePicker()->setDate(QDate(2013, 7, 27)); // the longest weeks text
+        QApplication::processEvents();
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            const QSize room = label->contentsRect().size();
+            if (label->wordWrap())
+                EXPECT_GE(room.height(), label->heightForWidth(label->width()) -
+                                             label->contentsMargins().top() -
+                                             label->contentsMargins().bottom())
+                    << str(label->text());
+            else
+                EXPECT_GE(room.width(),
+                          label->fontMetrics().horizontalAdvance(label->text().remove(u'&')))
+                    << str(label->text());
+            EXPECT_TRUE(
+                dialog->rect().contains(QRect(label->mapTo(dialog, QPoint(0, 0)), label->size())))
+                << str(label->text());
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            EXPECT_GE(button->width(), button->sizeHint().width()) << str(button->text());
+        EXPECT_GE(dialog->onDatePicker()->width(), dialog->onDatePicker()->sizeHint().width());
+        dialog->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace

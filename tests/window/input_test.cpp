@@ -1,0 +1,563 @@
+// What the user types, clicks and pastes into the pickers and edits, the boxes that report what
+// went wrong, and the menus' access letters (fixture: window_fixture.h).
+#include "window_fixture.h"
+
+#include "styles/messagebox.h"
+#include "window/accesskeys.h"
+#include "window/controls.h"
+#include "window/conversions.h"
+#include "window/platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+#include <csignal>
+
+namespace windowtest {
+namespace {
+
+// Fields of the long date format the tests run in: "Wednesday, 1 May 2013".
+constexpr int kWeekdayField = 0;
+constexpr int kDayField = 1;
+constexpr int kYearField = 3;
+
+window::DatePicker* picker(TForm1& form, bool dueDate)
+{
+    return dueDate ? form.DateTimePickerRD : form.DateTimePickerBD;
+}
+
+// A press and release at a point of the picker, delivered to whichever part of it lies there,
+// as the window system delivers a real click.
+void clickAt(window::DatePicker* picker, QPoint point)
+{
+    QWidget* target = picker->childAt(point);
+    if (!target)
+        target = picker;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(picker, point));
+}
+
+// The field's text selected, as a double click on it leaves it.
+void selectField(window::DatePicker* picker, int section)
+{
+    picker->setFocus();
+    // From the first field: QDateTimeEdit finds a field reached backwards by the one before.
+    QTest::keyClick(picker, Qt::Key_Home);
+    picker->setCurrentSectionIndex(section);
+
+    // Each field of the format is one word of the text.
+    auto* edit = picker->findChild<QLineEdit*>();
+    auto words = QRegularExpression(QStringLiteral("\\w+")).globalMatch(edit->text());
+    for (int i = 0; i < section; ++i)
+        words.next();
+    const QRegularExpressionMatch word = words.next();
+    edit->setSelection(static_cast<int>(word.capturedStart()),
+                       static_cast<int>(word.capturedLength()));
+}
+
+QWidget* openCalendar()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup->findChild<QCalendarWidget*>() ? popup : nullptr;
+}
+
+TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
+{
+    open();
+    ASSERT_TRUE(activate());
+    ASSERT_EQ(str(form->DateTimePickerBD->displayFormat()), "dddd, d MMMM yyyy");
+    struct Key
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool separator;
+    };
+    const Key keys[] = {{"space", Qt::Key_Space, Qt::NoModifier, true},
+                        {"comma", Qt::Key_Comma, Qt::NoModifier, true},
+                        {"full stop", Qt::Key_Period, Qt::NoModifier, true},
+                        {"slash", Qt::Key_Slash, Qt::NoModifier, true},
+                        {"dash", Qt::Key_Minus, Qt::NoModifier, true},
+                        {"keypad dash", Qt::Key_Minus, Qt::KeypadModifier, true},
+                        {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, false},
+                        {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, false}};
+    for (const bool dueDate : {false, true}) {
+        window::DatePicker* field = picker(*form, dueDate);
+        const int last = field->sectionCount() - 1;
+        ASSERT_EQ(last, kYearField);
+        for (const Key& key : keys) {
+            const int step = key.key == Qt::Key_Left ? -1 : 1;
+            const std::string trace =
+                std::string(dueDate ? "due date, " : "first day, ") + key.name;
+            // Each field as it is selected: a separator there has nothing to end.
+            for (int section = 0; section <= last; ++section) {
+                SCOPED_TRACE(trace + ", field " + std::to_string(section));
+                field->setFocus();
+                field->setCurrentSectionIndex(section);
+                const QDate date = field->date();
+                QTest::keyClick(field, key.key, key.modifiers);
+                EXPECT_EQ(QApplication::focusWidget(), field);
+                EXPECT_EQ(field->date(), date);
+                EXPECT_EQ(field->currentSectionIndex(),
+                          key.separator ? section : std::clamp(section + step, 0, last));
+                EXPECT_EQ(str(form->CycleLength->text()), "28");
+            }
+            // After a day that could take another digit: the separator ends it.
+            {
+                SCOPED_TRACE(trace + ", typed 2");
+                const QDate before = field->date();
+                selectField(field, kDayField);
+                QTest::keyClick(field, Qt::Key_2);
+                QTest::keyClick(field, key.key, key.modifiers);
+                EXPECT_EQ(QApplication::focusWidget(), field);
+                EXPECT_EQ(field->currentSectionIndex(), kDayField + step);
+                EXPECT_EQ(str(form->CycleLength->text()), "28");
+                QTest::keyClick(field, Qt::Key_Return);
+                EXPECT_EQ(field->date(), QDate(before.year(), before.month(), 2));
+                field->setDate(before);
+            }
+        }
+    }
+    // Whole fields typed over, the weekday following: the year digit by digit, then the day.
+    selectField(form->DateTimePickerBD, kYearField);
+    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("2014"));
+    selectField(form->DateTimePickerBD, kDayField);
+    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("30"));
+    QTest::keyClick(form->DateTimePickerBD, Qt::Key_Return);
+    EXPECT_EQ(form->DateTimePickerBD->date(), QDate(2014, 5, 30));
+    EXPECT_EQ(str(form->DateTimePickerBD->findChild<QLineEdit*>()->text()), "Friday, 30 May 2014");
+    form->DateTimePickerBD->setDate(today);
+
+    // A separator right after a field has filled up (and moved on by itself) moves no further.
+    selectField(form->DateTimePickerBD, kDayField);
+    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("15 "));
+    EXPECT_EQ(form->DateTimePickerBD->currentSectionIndex(), kDayField + 1);
+    // Only Tab and Shift+Tab leave.
+    QTest::keyClick(form->DateTimePickerBD, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->CycleLength);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, TypingADayAndASpaceLeavesTheCycleLengthAlone)
+{
+    open();
+    ASSERT_TRUE(activate());
+    // As a user does it: a click on the day, then the keys.
+    window::DatePicker* first = form->DateTimePickerBD;
+    auto* edit = first->findChild<QLineEdit*>();
+    // The day's "1": where a click puts the cursor just before it and just after it.
+    int before = -1;
+    int after = -1;
+    const QString text = edit->text();
+    for (int x = 0; x < edit->width() && after < 0; ++x) {
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+        if (edit->cursorPosition() == text.indexOf(u'1') && before < 0)
+            before = x;
+        if (edit->cursorPosition() == text.indexOf(u'1') + 1)
+            after = x;
+    }
+    ASSERT_GE(before, 0);
+    ASSERT_GT(after, before);
+    QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier,
+                       QPoint((before + after) / 2, edit->height() / 2));
+    ASSERT_EQ(str(edit->selectedText()), "1");
+    QTest::keyClicks(first, QStringLiteral("15 4"));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(str(form->CycleLength->text()), "28");
+    EXPECT_EQ(first->date().day(), 15);
+
+    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    EXPECT_EQ(form->DateTimePickerRD->date(), first->date().addDays(280));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
+{
+    open();
+    ASSERT_TRUE(activate());
+    struct Case
+    {
+        const char* pasted;
+        QDate date;
+    };
+    // 15 March 2023 was a Wednesday.
+    for (const Case& c : {Case{"Tuesday, 15 March 2023", QDate(2023, 3, 15)},
+                          Case{"Wednesday, 15 March 2023", QDate(2023, 3, 15)},
+                          Case{"sunday, 15 march 2023", QDate(2023, 3, 15)},
+                          Case{"Monday, 29 February 2024", QDate(2024, 2, 29)}}) {
+        for (const bool dueDate : {false, true}) {
+            SCOPED_TRACE(std::string(c.pasted) + (dueDate ? ", due date" : ", first day"));
+            window::DatePicker* field = picker(*form, dueDate);
+            field->setFocus();
+            field->setCurrentSectionIndex(kWeekdayField);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Tab); // taken on leaving
+            EXPECT_EQ(field->date(), c.date);
+            EXPECT_EQ(field->findChild<QLineEdit*>()->text(),
+                      field->locale().toString(c.date, field->displayFormat()));
+        }
+    }
+    // No such date: refused, the picker keeps its own.
+    window::DatePicker* field = form->DateTimePickerBD;
+    const QDate before = field->date();
+    field->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Tuesday, 30 February 2023"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(field->date(), before);
+}
+
+TEST(WithMatchingWeekday, FollowsTheDayMonthAndYear)
+{
+    const QLocale c = QLocale::c();
+    struct Case
+    {
+        const char* text;
+        const char* format;
+        const char* expected;
+        int cursor;
+        int expectedCursor;
+    };
+    for (const Case& row : {
+             Case{"Tuesday, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 22,
+                  24},
+             Case{"Wednesday, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 3,
+                  3},
+             Case{"FRIDAY, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 0, 0},
+             Case{"Mon 15/03/2023", "ddd dd/MM/yyyy", "Wed 15/03/2023", 14, 14},
+             Case{"15 March 2023", "d MMMM yyyy", "15 March 2023", 5, 5},
+             Case{"Tuesday, 31 February 2023", "dddd, d MMMM yyyy", "Tuesday, 31 February 2023", 1,
+                  1},
+             Case{"Tuesday, 15 Mar", "dddd, d MMMM yyyy", "Tuesday, 15 Mar", 1, 1},
+             Case{"Sundays, 15 March 2023", "dddd, d MMMM yyyy", "Sundays, 15 March 2023", 1, 1},
+         }) {
+        SCOPED_TRACE(row.text);
+        int cursor = row.cursor;
+        EXPECT_EQ(str(window::withMatchingWeekday(QString::fromLatin1(row.text),
+                                                  QString::fromLatin1(row.format), c, &cursor)),
+                  row.expected);
+        EXPECT_EQ(cursor, row.expectedCursor);
+    }
+}
+
+TEST_F(WindowTest, EveryPixelOfTheDropDownButtonOpensTheCalendarAndNoneStepsTheDate)
+{
+    for (const char* look : {"Windows", "Sky", "Pink", "Light Green"}) {
+        open();
+        styles::StyleManager::SetStyle(QString::fromLatin1(look));
+        ASSERT_TRUE(activate());
+        for (const bool dueDate : {false, true}) {
+            SCOPED_TRACE(std::string(look) + (dueDate ? ", due date" : ", first day"));
+            window::DatePicker* field = picker(*form, dueDate);
+            const QDate date = field->date();
+            // As it is drawn once the first click has given the picker the focus.
+            field->setFocus();
+            const QRect button = field->dropDownArea();
+            // The button reaches the control's right edge and is more than an edge.
+            EXPECT_EQ(button.right(), field->width() - 1);
+            EXPECT_GE(button.width(), 12);
+            for (int y : {0, 1, field->height() / 2, field->height() - 2, field->height() - 1}) {
+                for (int x = 0; x < field->width(); ++x) {
+                    SCOPED_TRACE("x " + std::to_string(x) + ", y " + std::to_string(y));
+                    clickAt(field, QPoint(x, y));
+                    const bool opened = openCalendar() != nullptr;
+                    if (QWidget* popup = openCalendar())
+                        popup->hide();
+                    ASSERT_EQ(field->date(), date);
+                    if (x >= button.left())
+                        ASSERT_TRUE(opened);
+                    else
+                        ASSERT_FALSE(opened);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, AClickOnTheButtonOfAnOpenCalendarOnlyClosesIt)
+{
+    open();
+    ASSERT_TRUE(activate());
+    window::DatePicker* field = form->DateTimePickerBD;
+    const QRect button = field->dropDownArea();
+    for (const int x : {button.left(), button.center().x(), button.right()}) {
+        SCOPED_TRACE(x);
+        clickAt(field, QPoint(button.center().x(), button.center().y()));
+        QWidget* popup = openCalendar();
+        ASSERT_NE(popup, nullptr);
+        const QPoint global = field->mapToGlobal(QPoint(x, button.center().y()));
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(global));
+        EXPECT_EQ(openCalendar(), nullptr);
+    }
+}
+
+TEST(QuoteInput, ShortPlainAndIsolated)
+{
+    const QString rlm(QChar(0x200F));
+    const QString fsi = QString(QChar(0x200E)) + QChar(0x2068); // after a left-to-right mark
+    const QString pdi(QChar(0x2069));
+    const QString ellipsis(QChar(0x2026));
+    const QString forty(40, u'7');
+    const QString rocket = QString::fromUcs4(U"\U0001F680");
+    struct Case
+    {
+        const char* name;
+        QString input;
+        QString quoted;
+    };
+    for (const Case& c : {
+             Case{"ordinary text stays as it is", QStringLiteral("2x8"), QStringLiteral("2x8")},
+             Case{"markup is just text", QStringLiteral("<b>x</b>"), QStringLiteral("<b>x</b>")},
+             Case{"empty", QString(), QString()},
+             Case{"forty characters fit", forty, forty},
+             Case{"a megabyte is cut", QString(1 << 20, u'9'), QString(40, u'9') + ellipsis},
+             Case{"a right-to-left mark is isolated", rlm + QStringLiteral("28"),
+                  fsi + rlm + QStringLiteral("28") + pdi},
+             Case{"Hebrew is isolated", QString::fromUtf8("\u05d0\u05d1"),
+                  fsi + QString::fromUtf8("\u05d0\u05d1") + pdi},
+             Case{"an override cannot leak", QString(QChar(0x202E)) + QStringLiteral("ab") + pdi,
+                  fsi + QChar(0xFFFD) + QStringLiteral("ab") + QChar(0xFFFD) + pdi},
+             Case{"line breaks and controls", QStringLiteral("2\n8\t\r") + QChar(0x2028),
+                  QStringLiteral("2\uFFFD8\uFFFD\uFFFD\uFFFD")},
+             Case{"no character is split", QString(39, u'1') + rocket + QStringLiteral("2"),
+                  QString(39, u'1') + ellipsis},
+             Case{"a lone surrogate", QString(QChar(0xD800)) + QStringLiteral("1"),
+                  QStringLiteral("\uFFFD1")},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(styles::quoteInput(c.input), c.quoted);
+    }
+}
+
+// The box itself, as the window shows it: closed from a timer once looked at.
+struct SeenBox
+{
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QRect geometry;
+    QRect screen;
+    bool rightToLeft = true;
+};
+
+SeenBox closeNextBox()
+{
+    SeenBox seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.format = box->textFormat();
+        seen.text = box->text();
+        seen.geometry = box->frameGeometry();
+        seen.screen = box->screen()->availableGeometry();
+        seen.rightToLeft =
+            box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().isRightToLeft();
+        box->accept();
+    });
+    return seen;
+}
+
+TEST_F(WindowTest, ErrorBoxesShowTheirTextAsPlainTextAndFitTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QString text;
+    };
+    const QString rlm(QChar(0x200F));
+    for (const Case& c : {
+             Case{"markup", QStringLiteral("<b>x</b>"),
+                  QStringLiteral("''<b>x</b>'' is not a valid integer value.")},
+             Case{"a megabyte", QString(1 << 20, u'x'),
+                  QStringLiteral("''") + QString(40, u'x') + QChar(0x2026) +
+                      QStringLiteral("'' is not a valid integer value.")},
+             Case{"a right-to-left mark", rlm + QStringLiteral("28"),
+                  QStringLiteral("''\u200E\u2068") + rlm +
+                      QStringLiteral("28\u2069'' is not a valid integer value.")},
+             Case{"wide characters", QString(40, QChar(0xFDFD)), QString()}, // elided to the screen
+         }) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        FormOptions options;
+        options.today = [this] { return today; };
+        options.settingsFile = settingsFile();
+        form = std::make_unique<TForm1>(options); // the real box
+        form->show();
+        ASSERT_TRUE(activate());
+        form->CycleLength->setText(c.typed);
+        SeenBox seen = closeNextBox();
+        // Held in a variable the timer writes to: the box runs its own loop meanwhile.
+        QTest::mouseClick(form->Calculate, Qt::LeftButton);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        // On a small screen (the one of the dense test run) the quote may be cut further.
+        if (!c.text.isEmpty() && seen.screen.width() >= 800) {
+            EXPECT_EQ(seen.text, c.text);
+        }
+        EXPECT_TRUE(seen.text.endsWith(QStringLiteral("'' is not a valid integer value.")));
+        EXPECT_FALSE(seen.rightToLeft);
+        EXPECT_TRUE(seen.screen.contains(seen.geometry))
+            << seen.geometry.width() << "x" << seen.geometry.height();
+    }
+}
+
+TEST(StyleNotFound, QuotesTheNameAsInput)
+{
+    EXPECT_EQ(str(QString::fromUtf8(styles::StyleNotFound(QStringLiteral("Nope")).what())),
+              "Style 'Nope' not found");
+    EXPECT_EQ(QString::fromUtf8(styles::StyleNotFound(QString(100, u'n')).what()),
+              QStringLiteral("Style '") + QString(40, u'n') + QChar(0x2026) +
+                  QStringLiteral("' not found"));
+}
+
+TEST(withAccessKey, MarksAFreeLetterOnce)
+{
+    struct Case
+    {
+        const char* caption;
+        const char* taken;
+        const char* marked;
+    };
+    for (const Case& c : {
+             Case{"Theme", "AZ", "&Theme"},
+             Case{"Theme", "at", "T&heme"},
+             Case{"Light Green", "l", "Light &Green"},
+             Case{"Save to Calendar...", "sc", "Save &to Calendar..."},
+             Case{"Scan && Save", "s", "S&can && Save"},
+             Case{"&& A", "", "&& &A"},
+             Case{"E&xit", "", "E&xit"},
+             Case{"Copy Results", "copyresults", "Copy Results"},
+             Case{"...", "", "..."},
+             Case{"", "", ""},
+         }) {
+        SCOPED_TRACE(c.caption);
+        const QString marked =
+            window::withAccessKey(QString::fromLatin1(c.caption), QString::fromLatin1(c.taken));
+        EXPECT_EQ(str(marked), c.marked);
+        EXPECT_EQ(window::StripHotkey(marked), window::StripHotkey(QString::fromLatin1(c.caption)));
+    }
+}
+
+// Every caption of a menu has its own letter.
+QStringList lettersOf(QWidget* menu)
+{
+    QStringList letters;
+    for (QAction* item : menu->actions()) {
+        if (!item->isSeparator())
+            letters << QString(window::accessKeyOf(item->text())).toUpper();
+    }
+    return letters;
+}
+
+bool allDistinct(const QStringList& letters)
+{
+    return !letters.contains(QString()) &&
+           QSet<QString>(letters.begin(), letters.end()).size() == letters.size();
+}
+
+TEST_F(WindowTest, EveryMenuCaptionHasItsOwnAccessLetter)
+{
+    open();
+    ASSERT_TRUE(activate());
+    for (QWidget* menu :
+         {static_cast<QWidget*>(form->MainMenu1), static_cast<QWidget*>(form->StopWatch1),
+          static_cast<QWidget*>(form->Options1), static_cast<QWidget*>(form->Theme1)}) {
+        SCOPED_TRACE(str(menu->objectName()));
+        EXPECT_TRUE(allDistinct(lettersOf(menu))) << str(lettersOf(menu).join(u','));
+    }
+    EXPECT_EQ(str(form->Theme1->title()), "&Theme");
+    QStringList themes;
+    for (QAction* item : form->Theme1->actions())
+        themes << item->text();
+    EXPECT_EQ(themes, (QStringList{QStringLiteral("&Windows"), QStringLiteral("&Sky"),
+                                   QStringLiteral("&Pink"), QStringLiteral("&Light Green")}));
+
+    // From the keyboard: Alt+O, T, S picks Sky, remembered by its name without the marker.
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->Options1);
+    QTest::keyClick(form->Options1, Qt::Key_T);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->Theme1);
+    QTest::keyClick(form->Theme1, Qt::Key_S);
+    EXPECT_EQ(str(form->ThemeName), "Sky");
+    EXPECT_EQ(str(form->JvFormStorage1->ReadString(QStringLiteral("Theme"), QString())), "Sky");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, ItemsAddedLaterGetLettersAndOwnersKeepTheirs)
+{
+    open();
+    // Items another part of the program adds: one claims the letter "Theme" had.
+    QAction* details = form->StopWatch1->addAction(QStringLiteral("Notes..."));
+    QAction* transfer = form->Options1->addAction(QStringLiteral("&Transfer"));
+    // Before a menu opens, its letters are settled.
+    emit form->Options1->aboutToShow();
+    emit form->StopWatch1->aboutToShow();
+    EXPECT_EQ(str(transfer->text()), "&Transfer");
+    EXPECT_EQ(str(form->Theme1->title()), "T&heme");
+    EXPECT_EQ(str(details->text()), "&Notes...");
+    for (QWidget* menu :
+         {static_cast<QWidget*>(form->StopWatch1), static_cast<QWidget*>(form->Options1)})
+        EXPECT_TRUE(allDistinct(lettersOf(menu))) << str(lettersOf(menu).join(u','));
+
+    // An owner's new caption is theirs again; the old marker does not stick to it.
+    details->setText(QStringLiteral("More"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(str(details->text()), "&More");
+    transfer->setText(QStringLiteral("Transfer"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(str(form->Theme1->title()), "&Theme");
+    EXPECT_EQ(str(transfer->text()), "T&ransfer");
+}
+
+} // namespace
+} // namespace windowtest
+
+namespace windowtest {
+namespace {
+
+// A signal and the end of the session both close the window as its close box does; the real
+// program's exit status and file are checked by close-on-signal.sh.
+TEST_F(WindowTest, SignalsAndTheEndOfTheSessionCloseTheWindow)
+{
+    window::platform::watchTerminationSignals();
+    for (const char* how : {"SIGTERM", "SIGHUP", "quit"}) {
+        SCOPED_TRACE(how);
+        open();
+        window::platform::closeOnTerminationRequest(form.get());
+        ASSERT_TRUE(form->isVisible());
+        form->AlwaysOnTop->setChecked(false);
+        QTimer::singleShot(0, [how] {
+            if (std::string(how) == "quit")
+                QCoreApplication::quit(); // as the session manager's "die" does
+            else
+                std::raise(std::string(how) == "SIGTERM" ? SIGTERM : SIGHUP);
+        });
+        // Ends when the last window closes, or by the quit itself.
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+        const int status = QApplication::exec();
+        if (std::string(how) != "quit") {
+            EXPECT_EQ(status, 0);
+        }
+        EXPECT_FALSE(form->isVisible());
+        // Saved on the way, as a close saves.
+        EXPECT_EQ(
+            str(form->JvFormStorage1->ReadString(QStringLiteral("AlwaysOnTop_Checked"), QString())),
+            "FALSE");
+    }
+}
+
+} // namespace
+} // namespace windowtest
