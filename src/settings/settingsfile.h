@@ -91,7 +91,8 @@ enum class LoadStatus
 {
     Loaded,     // the file was read and parsed
     NoFile,     // no file there: empty document; the file is created when written
-    Malformed,  // not well-formed XML, not a settings file or too large: empty document; the
+    Malformed,  // not well-formed XML, not a settings file, too large, nested deeper than
+                // kMaxDepth or holding a byte its encoding lacks: empty document; the
                 // file (a link as the link) is renamed to a new "<name>.bad", ".bad.1", ...
                 // just before a fresh one takes its place
     Unreadable, // the file exists but cannot be read (a folder, no permission, a dangling
