@@ -1,15 +1,17 @@
 #pragma once
 
 // The character sets a settings file is read and written in. Text inside the program is UTF-8;
-// a file may be UTF-8, Windows-1252, ISO-8859-1 or US-ASCII, as its declaration names.
+// a file may be in any encoding its declaration names that the platform can convert (iconv
+// elsewhere, the code-page calls on Windows), or in UTF-16 or UTF-32 with a byte-order mark.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace settings {
 
-// What an invalid UTF-8 sequence or a character a charset lacks becomes.
+// What an invalid UTF-8 sequence becomes where text must go on regardless.
 inline constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one code point at i and advances i. On failure (an invalid sequence): U+FFFD for one
@@ -19,36 +21,75 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i);
 // Appends cp as UTF-8. Never fails.
 void appendUtf8(std::string& out, char32_t cp);
 
-// The single-byte and UTF-8 encodings this layer reads and writes.
-enum class Charset
+// True when the bytes are valid UTF-8 (no overlong forms, no surrogates). Never fails.
+bool isValidUtf8(std::string_view s);
+
+// One encoding a file can be read and written in.
+class Codec
 {
-    Utf8,
-    Windows1252,
-    Latin1,
-    Ascii,
+public:
+    // The codec for a declaration's encoding name. On failure (a name that is not an XML
+    // encoding name, one the platform cannot convert, or an encoding in which the ASCII
+    // characters are not their own single bytes, so that the declaration itself could not be
+    // read in it): nullopt.
+    static std::optional<Codec> byName(std::string_view name);
+
+    // The codec that a byte-order mark, or the first characters "<?" without one, show. On
+    // failure (neither UTF-8 nor UTF-16 nor UTF-32 shows): nullopt. *bomSize is the length of
+    // the mark (0 when there is none).
+    static std::optional<Codec> bySignature(std::string_view bytes, std::size_t* bomSize);
+
+    static Codec utf8();
+    static Codec ascii();
+
+    // The bytes as UTF-8. On failure (bytes that are not valid in this encoding): nullopt; no
+    // byte is ever skipped or replaced.
+    std::optional<std::string> decode(std::string_view bytes) const;
+
+    // UTF-8 text in this encoding, with the byte-order mark when the file had one. Characters
+    // the encoding lacks become `replacement`. Never fails.
+    std::string encode(std::string_view utf8, char replacement = '?') const;
+
+    // True when the encoding has the character. Never fails.
+    bool canEncode(char32_t cp) const;
+
+    // The encoding's name as a declaration gives it. Never fails.
+    std::string name() const;
+
+    // True for the encodings whose every character exists in them (UTF-8, -16, -32).
+    bool isUnicode() const { return m_kind != Kind::Ascii && m_kind != Kind::Platform; }
+
+    bool operator==(const Codec& o) const
+    {
+        return m_kind == o.m_kind && m_bom == o.m_bom && m_platformName == o.m_platformName &&
+               m_codePage == o.m_codePage;
+    }
+
+private:
+    enum class Kind
+    {
+        Utf8,
+        Ascii,
+        Utf16LE,
+        Utf16BE,
+        Utf32LE,
+        Utf32BE,
+        Platform,
+    };
+    explicit Codec(Kind kind, bool bom = false) : m_kind(kind), m_bom(bom) {}
+
+    std::optional<std::string> platformDecode(std::string_view bytes) const;
+    std::optional<std::string> platformEncode(std::string_view utf8) const;
+
+    Kind m_kind;
+    bool m_bom = false;
+    std::string m_platformName; // iconv's name for it
+    unsigned m_codePage = 0;    // Windows
+    mutable std::map<char32_t, bool> m_encodable;
 };
-
-// The charset a declaration's encoding name stands for, letter case ignored. On failure (a name
-// this layer does not read and write): nullopt.
-std::optional<Charset> charsetByName(std::string_view name);
-
-// The character a byte stands for in a single-byte charset (US-ASCII read leniently as
-// Latin-1). Never fails.
-char32_t decodeByte(Charset cs, unsigned char b);
-
-// The byte for cp in a single-byte charset. On failure (the charset has none): nullopt.
-std::optional<char> encodeByte(Charset cs, char32_t cp);
-
-// Text that cannot be written as a character reference (names, comments) in the charset,
-// with what the charset lacks replaced by `replacement`. Never fails.
-std::string inCharset(Charset cs, std::string_view utf8, char replacement);
 
 // The value of the declaration's encoding attribute. On failure (no declaration, or one without
 // an encoding): nullopt.
 std::optional<std::string_view> declaredEncoding(std::string_view bytes);
-
-// True when the bytes start with a UTF-16 or UTF-32 byte-order mark or a "<?" in one of those
-// encodings. Never fails.
-bool hasUnicodeSignature(std::string_view b);
 
 } // namespace settings

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -15,20 +17,25 @@ namespace settings {
 
 namespace {
 
-// A settings file is a few hundred bytes; anything this large is not one, and is not read.
-constexpr std::uintmax_t kMaxFileSize = 16u << 20;
-
 // Fragment mode keeps text outside the root, so that such a file can be refused instead of
 // being silently cleaned up. No end-of-line or attribute normalisation: values come back as
-// they were written.
+// they were written. Every whitespace text is kept: it is the layout the file is written back
+// in.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_comments |
-                                   pugi::parse_pi | pugi::parse_declaration |
-                                   pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+                                   pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype |
+                                   pugi::parse_ws_pcdata | pugi::parse_fragment;
 
-// Exactly one root element, "Configuration"; no text beside it; a declaration only first.
+bool isWhitespace(std::string_view s)
+{
+    return trimmed(s).empty();
+}
+
+// Exactly one root element, "Configuration"; only whitespace beside it; a declaration only
+// first, a document type only once and before the root.
 bool isSettingsDocument(const pugi::xml_document& doc)
 {
     int elements = 0;
+    int doctypes = 0;
     for (pugi::xml_node n : doc.children()) {
         switch (n.type()) {
         case pugi::node_element:
@@ -39,8 +46,18 @@ bool isSettingsDocument(const pugi::xml_document& doc)
                 return false;
             }
             break;
+        case pugi::node_doctype:
+            if (elements > 0 || ++doctypes > 1) {
+                return false;
+            }
+            break;
         case pugi::node_comment:
         case pugi::node_pi:
+            break;
+        case pugi::node_pcdata:
+            if (!isWhitespace(n.value())) {
+                return false;
+            }
             break;
         default:
             return false;
@@ -49,9 +66,51 @@ bool isSettingsDocument(const pugi::xml_document& doc)
     return elements == 1 && std::string_view(doc.document_element().name()) == "Configuration";
 }
 
-bool isWhitespace(std::string_view s)
+// True when no reference in the node made its text invalid UTF-8 (a surrogate's number).
+bool holdsValidText(pugi::xml_node n)
 {
-    return trimmed(s).empty();
+    for (pugi::xml_attribute a : n.attributes()) {
+        if (!isValidUtf8(a.value())) {
+            return false;
+        }
+    }
+    return isValidUtf8(n.value());
+}
+
+// Checks the depth and the text, and drops the empty texts a "&#0;" leaves (they write
+// nothing, so they would not read back). On failure (nesting deeper than kMaxDepth, or a
+// reference to a surrogate): false.
+bool settleTree(pugi::xml_document& doc)
+{
+    int depth = 1;
+    for (pugi::xml_node n = doc.first_child(); n;) {
+        if ((depth > kMaxDepth && n.type() == pugi::node_element) || !holdsValidText(n)) {
+            return false;
+        }
+        if (n.type() == pugi::node_pcdata && *n.value() == '\0') {
+            const pugi::xml_node gone = n;
+            n = nextInOrder(n, doc, depth, false);
+            gone.parent().remove_child(gone);
+        } else {
+            n = nextInOrder(n, doc, depth);
+        }
+    }
+    return true;
+}
+
+// The codec for new files: the system's, or UTF-8 where the platform cannot convert that.
+std::pair<std::string, Codec> systemEncoding()
+{
+    std::string name = systemCharsetName();
+    if (std::optional<Codec> c = Codec::byName(name)) {
+        return {name, *c};
+    }
+    return {"UTF-8", Codec::utf8()};
+}
+
+std::string indentation(int depth)
+{
+    return "\r\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
 enum class ReadResult
@@ -108,66 +167,105 @@ std::string elementName(std::string_view name)
     return out;
 }
 
-SettingsDocument::SettingsDocument() : m_encoding(systemCharsetName()) {}
+SettingsDocument::SettingsDocument()
+{
+    std::tie(m_encoding, m_codec) = systemEncoding();
+}
 
 bool SettingsDocument::parse(std::string_view bytes)
 {
     m_doc.reset();
-    m_encoding = systemCharsetName();
+    std::tie(m_encoding, m_codec) = systemEncoding();
 
-    std::string utf8;
-    pugi::xml_encoding encoding = pugi::encoding_utf8;
-    std::optional<std::string> keepName;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        utf8.assign(bytes.substr(3));
-        keepName = "UTF-8";
-    } else if (hasUnicodeSignature(bytes)) {
-        // UTF-16 or UTF-32: the parser converts; we write it back in our own charset.
-        utf8.assign(bytes);
-        encoding = pugi::encoding_auto;
-    } else {
-        const auto declared = declaredEncoding(bytes);
-        const std::optional<Charset> cs = declared ? charsetByName(*declared) : Charset::Utf8;
-        if (cs && *cs != Charset::Utf8) {
-            utf8.reserve(bytes.size());
-            for (char c : bytes) {
-                appendUtf8(utf8, decodeByte(*cs, static_cast<unsigned char>(c)));
-            }
+    std::size_t bom = 0;
+    std::optional<Codec> codec = Codec::bySignature(bytes, &bom);
+    std::string name;
+    if (codec) {
+        name = codec->name(); // the mark, not the declaration, tells what the bytes are
+    } else if (const auto declared = declaredEncoding(bytes)) {
+        codec = Codec::byName(*declared);
+        if (codec) {
+            name = std::string(*declared);
         } else {
-            // UTF-8, or a charset we do not know: read as UTF-8, which suits the ASCII we write.
-            utf8.assign(bytes);
+            // What it means beyond ASCII is unknown: read only what cannot be misread.
+            codec = Codec::ascii();
         }
-        if (declared && cs) {
-            keepName = std::string(*declared);
-        }
+    } else {
+        codec = Codec::utf8();
+        name = "UTF-8";
+    }
+    const std::optional<std::string> text = codec->decode(bytes.substr(bom));
+    if (!text || text->find('\0') != std::string::npos) {
+        return false;
     }
 
     const pugi::xml_parse_result result =
-        m_doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, encoding);
-    if (result.status != pugi::status_ok || !isSettingsDocument(m_doc)) {
+        m_doc.load_buffer(text->data(), text->size(), kParseOptions, pugi::encoding_utf8);
+    if (result.status != pugi::status_ok || !isSettingsDocument(m_doc) || !settleTree(m_doc)) {
         m_doc.reset();
         return false;
     }
-    if (keepName) {
-        m_encoding = *keepName;
+    if (!name.empty()) {
+        m_encoding = std::move(name);
+        m_codec = *codec;
     }
     return true;
 }
 
 std::string SettingsDocument::serialize() const
 {
-    std::string out =
+    std::string text =
         "<?xml version=\"1.0\" encoding=\"" + m_encoding + "\" standalone=\"no\"?>\r\n";
-    out += writeNodes(m_doc, charsetByName(m_encoding).value_or(Charset::Ascii));
+    text += writeNodes(m_doc, m_codec);
     if (!m_doc.document_element()) {
-        out += "<Configuration/>\r\n"; // so that even an empty store reads back
+        text += "<Configuration/>\r\n"; // so that even an empty store reads back
     }
-    return out;
+    return m_codec.encode(text);
+}
+
+bool SettingsDocument::readsBackFrom(std::string_view bytes) const
+{
+    if (bytes.size() > kMaxFileSize) {
+        return false;
+    }
+    SettingsDocument back;
+    if (!back.parse(bytes) || back.m_encoding != m_encoding || !(back.m_codec == m_codec)) {
+        return false;
+    }
+    if (!m_doc.document_element()) {
+        pugi::xml_document bare;
+        bare.append_child("Configuration");
+        return sameNodes(bare, back.m_doc);
+    }
+    return sameNodes(m_doc, back.m_doc);
 }
 
 bool SettingsDocument::empty() const
 {
     return !m_doc.first_child();
+}
+
+// A new last child element on a line of its own, indented two spaces per level, before the
+// parent's end tag on its own line; in mixed content, where added whitespace would change the
+// text, just the element.
+pugi::xml_node SettingsDocument::appendLaidOut(pugi::xml_node parent, const std::string& name)
+{
+    for (pugi::xml_node c : parent.children()) {
+        if (c.type() == pugi::node_cdata || (isText(c) && !isWhitespace(c.value()))) {
+            return parent.append_child(name.c_str());
+        }
+    }
+    int depth = 0;
+    for (pugi::xml_node p = parent; p.parent() != m_doc; p = p.parent()) {
+        ++depth;
+    }
+    pugi::xml_node last = parent.last_child();
+    if (!last || last.type() != pugi::node_pcdata) {
+        last = parent.append_child(pugi::node_pcdata);
+        last.set_value(indentation(depth).c_str());
+    }
+    parent.insert_child_before(pugi::node_pcdata, last).set_value(indentation(depth + 1).c_str());
+    return parent.insert_child_before(name.c_str(), last);
 }
 
 pugi::xml_node SettingsDocument::elementAt(std::string_view path, bool create)
@@ -187,20 +285,16 @@ pugi::xml_node SettingsDocument::elementAt(std::string_view path, bool create)
             continue;
         }
         const std::string name = elementName(part);
+        // An element: a processing instruction can carry the same name.
         pugi::xml_node child = node.child(name.c_str());
+        while (child && child.type() != pugi::node_element) {
+            child = child.next_sibling(name.c_str());
+        }
         if (!child) {
             if (!create) {
                 return {};
             }
-            // A lone whitespace text would turn the parent into mixed content.
-            for (pugi::xml_node c = node.first_child(); c;) {
-                const pugi::xml_node next = c.next_sibling();
-                if (isText(c) && isWhitespace(c.value())) {
-                    node.remove_child(c);
-                }
-                c = next;
-            }
-            child = node.append_child(name.c_str());
+            child = appendLaidOut(node, name);
         }
         node = child;
     }
@@ -226,6 +320,7 @@ void SettingsDocument::setValue(std::string_view path, std::string_view value)
         }
         c = next;
     }
+    value = value.substr(0, value.find('\0')); // all a node can hold
     if (!value.empty()) {
         e.prepend_child(pugi::node_pcdata).set_value(std::string(value).c_str());
     }
@@ -280,6 +375,10 @@ SaveStatus SettingsFile::save()
     if (m_readOnly || m_status == LoadStatus::Unreadable) {
         return SaveStatus::SkippedReadOnly;
     }
+    const std::string bytes = m_doc.serialize();
+    if (!m_doc.readsBackFrom(bytes)) {
+        return SaveStatus::Failed; // never a file that the next start would throw away
+    }
     std::error_code ec;
     const fs::path folder = m_file.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
@@ -293,7 +392,6 @@ SaveStatus SettingsFile::save()
     // file of the user's. A link is checked again now, as it may point elsewhere by now.
     const bool keepAside = (m_status == LoadStatus::Malformed && !m_badKept) ||
                            (isLink(m_file) && !leadsToSettingsDocument(m_file));
-    const std::string bytes = m_doc.serialize();
     if (!replaceFileAtomically(m_file, bytes, m_fault,
                                keepAside ? OldFile::KeepAside : OldFile::Replace)) {
         return SaveStatus::Failed;

@@ -9,15 +9,18 @@
 // part below it ("Form1\Theme" is <Configuration><Form1><Theme>). It parses a file's bytes in
 // the encoding their declaration names and serialises itself byte for byte as the file is
 // meant to look: CR LF line ends, two spaces per level, ASCII only (characters above 127 as
-// character references). SettingsFile ties a document to its path: read once at start,
-// written once at the end, never leaving a half-written file behind.
+// character references) for what the program writes, everything else as it was read. SettingsFile
+// ties a document to its path: read once at start, written once at the end, never leaving a
+// half-written file behind.
 //
 // Text inside the program is UTF-8 throughout.
 
+#include "settings/charset.h"
 #include "settings/settingsplatform.h"
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,18 +34,33 @@ namespace settings {
 // or beginning with a digit, "-" or "."): "_" is put in front.
 std::string elementName(std::string_view name);
 
+// A settings file is a few hundred bytes; anything larger than this is not one, and is neither
+// read nor written.
+inline constexpr std::uintmax_t kMaxFileSize = 16u << 20;
+
+// A settings file nests three levels deep. A file nesting elements deeper than this is not one
+// and counts as not well-formed, so that no hostile depth reaches the code that walks the tree.
+inline constexpr int kMaxDepth = 256;
+
 class SettingsDocument
 {
 public:
     // An empty document that will be written in systemCharsetName().
     SettingsDocument();
 
-    // Replaces the document with the one in bytes. On failure (not well-formed, or a root
-    // other than "Configuration"): returns false and leaves an empty document.
+    // Replaces the document with the one in bytes, decoded from the encoding that their
+    // byte-order mark or declaration names (UTF-8 without either). On failure (not
+    // well-formed, a root other than "Configuration", nesting deeper than kMaxDepth, or a byte
+    // that is invalid in the encoding; an encoding the platform cannot convert reads as
+    // US-ASCII): returns false and leaves an empty document.
     bool parse(std::string_view bytes);
 
-    // The whole file's bytes. Never fails.
+    // The whole file's bytes, in the encoding it was read in. Never fails.
     std::string serialize() const;
+
+    // True when bytes, as a file, would read back to this very document: no larger than
+    // kMaxFileSize, well-formed, the same encoding and the same nodes. On failure: false.
+    bool readsBackFrom(std::string_view bytes) const;
 
     // The value of the element at path ("Form1\FormVersion", parts by the name rule). On
     // failure (no such element): nullopt.
@@ -52,8 +70,9 @@ public:
     // An empty value makes it an empty-element tag. Never fails.
     void setValue(std::string_view path, std::string_view value);
 
-    // The charset name the declaration will carry: the one of the parsed file when it is an
-    // encoding this layer reads and writes, else systemCharsetName(). Never fails.
+    // The charset name the declaration will carry: the one of the parsed file when the platform
+    // converts it ("UTF-8" for a file without a declaration), else systemCharsetName(). Never
+    // fails.
     const std::string& encodingName() const { return m_encoding; }
 
     // True when the document holds nothing (no file yet, or an unreadable one). Never fails.
@@ -61,16 +80,19 @@ public:
 
 private:
     pugi::xml_node elementAt(std::string_view path, bool create);
+    pugi::xml_node appendLaidOut(pugi::xml_node parent, const std::string& name);
 
     pugi::xml_document m_doc;
     std::string m_encoding;
+    Codec m_codec = Codec::utf8();
 };
 
 enum class LoadStatus
 {
     Loaded,     // the file was read and parsed
     NoFile,     // no file there: empty document; the file is created when written
-    Malformed,  // not well-formed XML, not a settings file or too large: empty document; the
+    Malformed,  // not well-formed XML, not a settings file, too large, nested deeper than
+                // kMaxDepth or holding a byte its encoding lacks: empty document; the
                 // file (a link as the link) is renamed to a new "<name>.bad", ".bad.1", ...
                 // just before a fresh one takes its place
     Unreadable, // the file exists but cannot be read (a folder, no permission, a dangling

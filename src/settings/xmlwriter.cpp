@@ -1,5 +1,8 @@
 #include "settings/xmlwriter.h"
 
+#include <cstring>
+#include <vector>
+
 namespace settings {
 
 namespace {
@@ -61,143 +64,189 @@ std::string encodeText(std::string_view utf8, bool attribute)
     return out;
 }
 
-// An empty text (a "&#x0;" cuts a text short) writes nothing, so it does not count.
-bool hasContent(pugi::xml_node element)
+bool isLayout(pugi::xml_node n)
 {
-    for (pugi::xml_node c : element.children()) {
-        if (!isText(c) || *c.value() != '\0') {
-            return true;
+    if (n.type() != pugi::node_pcdata) {
+        return false;
+    }
+    for (const char* c = n.value(); *c != '\0'; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n') {
+            return false;
         }
     }
-    return false;
+    return true;
+}
+
+// The top-level nodes that are written: not the declaration (ours replaces it), not the
+// whitespace between them.
+std::vector<pugi::xml_node> topLevel(const pugi::xml_document& doc)
+{
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() != pugi::node_declaration && !isLayout(n)) {
+            nodes.push_back(n);
+        }
+    }
+    return nodes;
 }
 
 class Writer
 {
 public:
-    explicit Writer(Charset cs) : m_cs(cs) {}
+    explicit Writer(const Codec& codec) : m_codec(codec) {}
 
     std::string out;
 
-    void node(pugi::xml_node n, int depth)
+    void tree(pugi::xml_node top)
     {
-        switch (n.type()) {
-        case pugi::node_element:
-            element(n, depth);
-            break;
-        case pugi::node_comment:
-            indent(depth);
-            inlineNode(n);
-            out += "\r\n";
-            break;
-        case pugi::node_pi:
-            indent(depth);
-            inlineNode(n);
-            out += "\r\n";
-            break;
-        default: // text never reaches here: it is written inline; declaration and doctype dropped
-            break;
+        int depth = 0;
+        for (pugi::xml_node n = top; n;) {
+            if (n.type() == pugi::node_element && n.first_child()) {
+                openTag(n);
+                out += '>';
+                n = n.first_child();
+                ++depth;
+                continue;
+            }
+            leaf(n);
+            while (depth > 0 && !n.next_sibling()) {
+                n = n.parent();
+                --depth;
+                closeTag(n);
+            }
+            n = depth > 0 ? n.next_sibling() : pugi::xml_node();
         }
     }
 
 private:
-    void indent(int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+    std::string kept(const char* utf8, char replacement) const
+    {
+        std::string s;
+        const std::string_view in(utf8);
+        for (std::size_t i = 0; i < in.size();) {
+            const std::size_t start = i;
+            const char32_t cp = nextCodePoint(in, i);
+            if (m_codec.canEncode(cp)) {
+                s.append(in.substr(start, i - start));
+            } else {
+                s += replacement;
+            }
+        }
+        return s;
+    }
 
     void openTag(pugi::xml_node e)
     {
         out += '<';
-        out += inCharset(m_cs, e.name(), '_');
+        out += kept(e.name(), '_');
         for (pugi::xml_attribute a : e.attributes()) {
             out += ' ';
-            out += inCharset(m_cs, a.name(), '_');
+            out += kept(a.name(), '_');
             out += "=\"";
             out += encodeText(a.value(), true);
             out += '"';
         }
     }
 
-    void element(pugi::xml_node e, int depth)
+    void closeTag(pugi::xml_node e)
     {
-        bool hasText = false;
-        bool hasOther = false;
-        for (pugi::xml_node c : e.children()) {
-            if (isText(c)) {
-                hasText = hasText || *c.value() != '\0';
-            } else {
-                hasOther = true;
-            }
-        }
-        indent(depth);
-        if (hasText && hasOther) {
-            // Mixed content: any whitespace added here would become part of the text.
-            inlineNode(e);
-            out += "\r\n";
-            return;
-        }
-        openTag(e);
-        if (!hasText && !hasOther) {
-            out += "/>\r\n";
-            return;
-        }
-        out += '>';
-        if (hasText) {
-            out += encodeText(textOf(e), false);
-        } else {
-            out += "\r\n";
-            for (pugi::xml_node c : e.children()) {
-                node(c, depth + 1);
-            }
-            indent(depth);
-        }
         out += "</";
-        out += inCharset(m_cs, e.name(), '_');
-        out += ">\r\n";
+        out += kept(e.name(), '_');
+        out += '>';
     }
 
-    void inlineNode(pugi::xml_node n)
+    void leaf(pugi::xml_node n)
     {
         switch (n.type()) {
         case pugi::node_element:
             openTag(n);
-            if (!hasContent(n)) {
-                out += "/>";
-                return;
-            }
-            out += '>';
-            for (pugi::xml_node c : n.children()) {
-                inlineNode(c);
-            }
-            out += "</";
-            out += inCharset(m_cs, n.name(), '_');
-            out += '>';
+            out += "/>";
             break;
         case pugi::node_pcdata:
-        case pugi::node_cdata:
             out += encodeText(n.value(), false);
+            break;
+        case pugi::node_cdata:
+            out += "<![CDATA[";
+            out += kept(n.value(), '?');
+            out += "]]>";
             break;
         case pugi::node_comment:
             out += "<!--";
-            out += inCharset(m_cs, n.value(), '?');
+            out += kept(n.value(), '?');
             out += "-->";
             break;
         case pugi::node_pi:
+            // "_", not "?": a "?" before a ">" would end the instruction early.
             out += "<?";
-            out += inCharset(m_cs, n.name(), '_');
+            out += kept(n.name(), '_');
             if (*n.value() != '\0') {
                 out += ' ';
-                out += inCharset(m_cs, n.value(), '?');
+                out += kept(n.value(), '_');
             }
             out += "?>";
+            break;
+        case pugi::node_doctype:
+            out += "<!DOCTYPE ";
+            out += kept(n.value(), '?');
+            out += '>';
             break;
         default:
             break;
         }
     }
 
-    Charset m_cs;
+    const Codec& m_codec;
 };
 
+bool sameNode(pugi::xml_node a, pugi::xml_node b)
+{
+    if (a.type() != b.type() || std::strcmp(a.name(), b.name()) != 0 ||
+        std::strcmp(a.value(), b.value()) != 0) {
+        return false;
+    }
+    pugi::xml_attribute x = a.first_attribute();
+    pugi::xml_attribute y = b.first_attribute();
+    for (; x && y; x = x.next_attribute(), y = y.next_attribute()) {
+        if (std::strcmp(x.name(), y.name()) != 0 || std::strcmp(x.value(), y.value()) != 0) {
+            return false;
+        }
+    }
+    return !x && !y;
+}
+
+bool sameTree(pugi::xml_node ta, pugi::xml_node tb)
+{
+    pugi::xml_node a = ta;
+    pugi::xml_node b = tb;
+    int depth = 0;
+    int depthB = 0;
+    while (a && b) {
+        if (!sameNode(a, b) || !a.first_child() != !b.first_child()) {
+            return false;
+        }
+        a = nextInOrder(a, ta, depth);
+        b = nextInOrder(b, tb, depthB);
+        if (depth != depthB) {
+            return false;
+        }
+    }
+    return !a && !b;
+}
+
 } // namespace
+
+pugi::xml_node nextInOrder(pugi::xml_node n, pugi::xml_node top, int& depth, bool enter)
+{
+    if (enter && n.first_child()) {
+        ++depth;
+        return n.first_child();
+    }
+    while (n != top && !n.next_sibling()) {
+        n = n.parent();
+        --depth;
+    }
+    return n == top ? pugi::xml_node() : n.next_sibling();
+}
 
 std::string encodeValue(std::string_view utf8)
 {
@@ -220,13 +269,29 @@ std::string textOf(pugi::xml_node element)
     return text;
 }
 
-std::string writeNodes(const pugi::xml_document& doc, Charset cs)
+std::string writeNodes(const pugi::xml_document& doc, const Codec& codec)
 {
-    Writer w(cs);
-    for (pugi::xml_node n : doc.children()) {
-        w.node(n, 0);
+    Writer w(codec);
+    for (pugi::xml_node n : topLevel(doc)) {
+        w.tree(n);
+        w.out += "\r\n";
     }
     return std::move(w.out);
+}
+
+bool sameNodes(const pugi::xml_document& a, const pugi::xml_document& b)
+{
+    const std::vector<pugi::xml_node> x = topLevel(a);
+    const std::vector<pugi::xml_node> y = topLevel(b);
+    if (x.size() != y.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (!sameTree(x[k], y[k])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace settings

@@ -1,7 +1,13 @@
 #pragma once
 
-// The settings file's XML as it is written, byte for byte: CR LF line ends, two spaces per
-// level, text in the file's charset with character references for everything else.
+// The settings file's XML as it is written. The document carries its own layout: the
+// whitespace read from a file stays in it as text, and what the program adds gets its CR LF and
+// two spaces per level when it is added, so the writer writes every node as it is and content
+// the program never touched comes back as it was read. Text and attribute values go out as
+// ASCII with character references; names, comments, processing instructions, the document type
+// and CDATA sections cannot hold references and go out in the file's encoding.
+//
+// Nothing here recurses: a document's depth costs no stack.
 
 #include "settings/charset.h"
 
@@ -24,9 +30,18 @@ bool isText(pugi::xml_node n);
 // An element's text: its text children joined in order. Never fails.
 std::string textOf(pugi::xml_node element);
 
-// The document's nodes, without the declaration, in the charset: elements of text only on one
-// line, other elements with their children indented below, comments and processing
-// instructions on lines of their own, mixed content on one line as it is. Never fails.
-std::string writeNodes(const pugi::xml_document& doc, Charset cs);
+// The node after n in document order below top, entering n's children unless enter is false;
+// depth goes up by one for each level entered and down for each left. At the end: a null node.
+pugi::xml_node nextInOrder(pugi::xml_node n, pugi::xml_node top, int& depth, bool enter = true);
+
+// The document's nodes as UTF-8 text, without the declaration and without the whitespace
+// between the top-level nodes, each of which goes on a line of its own. A character `codec`
+// lacks becomes "_" in names and processing instructions, "?" elsewhere. Never fails.
+std::string writeNodes(const pugi::xml_document& doc, const Codec& codec);
+
+// True when both documents hold the same nodes with the same names, values and attributes in
+// the same order; the declarations and the whitespace between top-level nodes do not count.
+// Never fails.
+bool sameNodes(const pugi::xml_document& a, const pugi::xml_document& b);
 
 } // namespace settings

@@ -2,7 +2,7 @@
 
 // The property the fuzzer hunts for and the corpus replay checks: whatever bytes a settings
 // file holds, reading them never crashes, a failed read leaves nothing behind, and what we
-// write reads back to a document that writes the very same bytes again.
+// write reads back to the same document, which writes the very same bytes again.
 
 #include "settings/settingsfile.h"
 
@@ -23,6 +23,9 @@ inline std::string checkRoundTrip(std::string_view bytes)
     if (!second.parse(once)) {
         return "what we wrote does not read back";
     }
+    if (!first.readsBackFrom(once)) {
+        return "what we wrote reads back as another document";
+    }
     if (second.serialize() != once) {
         return "writing what we read back changes the file";
     }
@@ -38,6 +41,9 @@ inline std::string checkRoundTrip(std::string_view bytes)
     }
     if (third.value("Form1\\Theme") != value) {
         return "an item's value changed on the way through the file";
+    }
+    if (!second.readsBackFrom(twice)) {
+        return "a document with our items reads back as another document";
     }
     if (third.serialize() != twice) {
         return "writing a document with our items is not stable";

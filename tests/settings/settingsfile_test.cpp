@@ -195,13 +195,79 @@ TEST(SettingsDocument, KeepsUnknownElementsInPlaceAndAppendsNewOnes)
                                    "    </Nested>",
                                    "    <FormVersion>0</FormVersion>",
                                    "  </Form1>",
-                                   "  <Form2>",
-                                   "    <Deep>",
-                                   "      <X/>",
-                                   "    </Deep>",
-                                   "  </Form2>",
+                                   "  <Form2><Deep><X/></Deep></Form2>",
                                    "</Configuration>",
                                }));
+}
+
+TEST(SettingsDocument, UntouchedContentComesBackAsItWasRead)
+{
+    // Layout of its own (tabs, LF only, compact nesting), a document type with an internal
+    // subset and CDATA sections: byte for byte, also next to what the program writes.
+    const std::string untouched =
+        "<!DOCTYPE Configuration [\r\n  <!ELEMENT Configuration ANY>\r\n]>\r\n"
+        "<Configuration>\n"
+        "\t<Tool><a><b><c>x</c></b></a></Tool>\n"
+        "\t<Script><![CDATA[if (a < b && c) { x = \"]]\"; }\r\n]]></Script>\n"
+        "\t<Form1>\n"
+        "\t\t<Theme>Sky</Theme>\n"
+        "\t</Form1>\n"
+        "</Configuration>\r\n";
+    const std::string in =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n" + untouched;
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse(in));
+    EXPECT_EQ(doc.serialize(), in);
+
+    doc.setValue("Form1\\Theme", "Pink");
+    doc.setValue("Form1\\FormVersion", "0");
+    doc.setValue("New\\Item", "1");
+    const std::string out = doc.serialize();
+    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"
+                   "<!DOCTYPE Configuration [\r\n  <!ELEMENT Configuration ANY>\r\n]>\r\n"
+                   "<Configuration>\n"
+                   "\t<Tool><a><b><c>x</c></b></a></Tool>\n"
+                   "\t<Script><![CDATA[if (a < b && c) { x = \"]]\"; }\r\n]]></Script>\n"
+                   "\t<Form1>\n"
+                   "\t\t<Theme>Pink</Theme>\r\n"
+                   "    <FormVersion>0</FormVersion>\n"
+                   "\t</Form1>\r\n"
+                   "  <New>\r\n"
+                   "    <Item>1</Item>\r\n"
+                   "  </New>\n"
+                   "</Configuration>\r\n");
+    EXPECT_TRUE(doc.readsBackFrom(out));
+    EXPECT_EQ(checkRoundTrip(out), "");
+}
+
+TEST(SettingsDocument, DepthBeyondTheLimitIsMalformedAndNothingRecursesOnIt)
+{
+    const auto nested = [](int levels, std::string_view between) {
+        std::string s = "<Configuration>";
+        for (int k = 1; k < levels; ++k) {
+            s += "<a>";
+            s += between;
+        }
+        for (int k = 1; k < levels; ++k) {
+            s += "</a>";
+        }
+        return s + "</Configuration>";
+    };
+    // At the limit: read, and written back at its own size, not indented by depth.
+    const std::string atLimit = nested(kMaxDepth, "\r\n ");
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse(atLimit));
+    const std::string out = doc.serialize();
+    EXPECT_EQ(out.substr(out.find("?>\r\n") + 4), atLimit + "\r\n");
+    EXPECT_TRUE(doc.readsBackFrom(out));
+
+    // One more, and a million (7 MB: it once overflowed the stack), are no settings file.
+    for (int levels : {kMaxDepth + 1, 1'000'000}) {
+        SCOPED_TRACE(levels);
+        SettingsDocument deep;
+        EXPECT_FALSE(deep.parse(nested(levels, "")));
+        EXPECT_TRUE(deep.empty());
+    }
 }
 
 TEST(SettingsDocument, ValuesSurviveTheFileCharacterForCharacter)
@@ -245,53 +311,136 @@ TEST(SettingsDocument, ReadsValuesByTheNameRuleAndReportsMissingOnes)
     EXPECT_EQ(doc.value("Form2\\E"), std::nullopt);
 }
 
-TEST(SettingsDocument, ReadsTheEncodingItsDeclarationNames)
+// A file in our layout whose comment and element name carry raw characters of its encoding
+// (they cannot be references) and whose item holds `value`.
+std::string encodedFile(std::string_view decl, std::string_view raw, std::string_view value)
 {
+    return std::string(decl) + "\r\n<Configuration>\r\n  <!-- " + std::string(raw) +
+           " -->\r\n  <Form1>\r\n    <T>" + std::string(value) + "</T>\r\n    <N" +
+           std::string(raw) + "/>\r\n  </Form1>\r\n</Configuration>\r\n";
+}
+
+std::string declaration(std::string_view encoding)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\" standalone=\"no\"?>";
+}
+
+// UTF-16 bytes of BMP text, with the byte-order mark.
+std::string utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string out;
+    for (char16_t u : std::u16string(1, u'\xFEFF') + std::u16string(text)) {
+        const char hi = static_cast<char>(u >> 8);
+        const char lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+}
+
+TEST(SettingsDocument, ReadsAnyEncodingThePlatformConvertsAndWritesItBackInIt)
+{
+    struct Row
+    {
+        const char* encoding;
+        std::string raw;   // in the encoding: a name character, so written as it is
+        std::string value; // in the encoding: written back as references
+        std::string utf8;  // the value as the program sees it
+        std::string refs;  // the value as written back
+    };
+    const Row rows[] = {
+        {"windows-1250", "\x8A\xE8", "\xE8\x9A", "\xC4\x8D\xC5\xA1", "&#x010D;&#x0161;"},
+        {"ISO-8859-15", "\xA6\xE9", "\xA4\xBD", "\xE2\x82\xAC\xC5\x93", "&#x20AC;&#x0153;"},
+        {"KOI8-R", "\xF7\xC1", "\xC1\xF7", "\xD0\xB0\xD0\x92", "&#x0430;&#x0412;"},
+        {"Windows-1252", "\x8C\xE9", "\x80\xE9", "\xE2\x82\xAC\xC3\xA9", "&#x20AC;&#xE9;"},
+        {"ISO-8859-1", "\xC0\xE9", "\xA0\xE9", "\xC2\xA0\xC3\xA9", "&#xA0;&#xE9;"},
+        {"utf-8", "\xC3\xA9", "\xE2\x82\xAC", "\xE2\x82\xAC", "&#x20AC;"},
+        // Windows names its code page 932 so; there 0x5C is a backslash, not a yen sign.
+        {"shift_jis", "\x82\xA0", "C:\\\x82\xA0~", "C:\\\xE3\x81\x82~", "C:\\&#x3042;~"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.encoding);
+        if (!Codec::byName(r.encoding)) {
+            ADD_FAILURE() << "the platform cannot convert " << r.encoding;
+            continue;
+        }
+        const std::string decl = declaration(r.encoding);
+        SettingsDocument doc;
+        ASSERT_TRUE(doc.parse(encodedFile(decl, r.raw, r.value)));
+        EXPECT_EQ(doc.value("Form1\\T"), r.utf8);
+        EXPECT_EQ(doc.encodingName(), r.encoding);
+        EXPECT_EQ(doc.serialize(), encodedFile(decl, r.raw, r.refs));
+
+        doc.setValue("Form1\\T", r.utf8 + "!");
+        const std::string out = doc.serialize();
+        EXPECT_EQ(out, encodedFile(decl, r.raw, r.refs + "!"));
+        EXPECT_TRUE(doc.readsBackFrom(out));
+    }
+}
+
+TEST(SettingsDocument, UnicodeFilesAreReadByTheirMarkAndKeepIt)
+{
+    const std::u16string body = u"\r\n<Configuration>\r\n  <!-- \u00E9\u3042 -->\r\n  <Form1>\r\n"
+                                u"    <T>\u00E9</T>\r\n  </Form1>\r\n</Configuration>\r\n";
+    const std::u16string written =
+        u"\r\n<Configuration>\r\n  <!-- \u00E9\u3042 -->\r\n  <Form1>\r\n"
+        u"    <T>&#xE9;</T>\r\n  </Form1>\r\n</Configuration>\r\n";
+    const std::u16string decl = u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>";
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        SettingsDocument doc;
+        ASSERT_TRUE(doc.parse(utf16(decl + body, bigEndian)));
+        EXPECT_EQ(doc.value("Form1\\T"), "\xC3\xA9");
+        EXPECT_EQ(doc.serialize(), utf16(decl + written, bigEndian));
+        // Without a declaration too: the mark alone tells.
+        ASSERT_TRUE(doc.parse(utf16(body.substr(2), bigEndian)));
+        EXPECT_EQ(doc.serialize(), utf16(decl + written, bigEndian));
+    }
+
+    // A UTF-8 mark is read and, as in every file we write, not written.
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse("\xEF\xBB\xBF<Configuration><T>\xC3\xA9</T></Configuration>"));
+    EXPECT_EQ(doc.serialize(),
+              declaration("UTF-8") + "\r\n<Configuration><T>&#xE9;</T></Configuration>\r\n");
+}
+
+TEST(SettingsDocument, UnknownEncodingsAndInvalidBytesAreNeverGuessedAt)
+{
+    // A name the platform cannot convert is read only as far as ASCII goes, and written back
+    // under the name new files get.
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse(declaration("x-unknown") + "<Configuration><T>abc</T></Configuration>"));
+    EXPECT_EQ(doc.value("T"), "abc");
+    EXPECT_EQ(doc.encodingName(), systemCharsetName());
+    EXPECT_TRUE(doc.readsBackFrom(doc.serialize()));
+
     struct Row
     {
         const char* name;
         std::string bytes;
-        std::string value;     // UTF-8
-        std::string writtenAs; // the declaration's charset when written back
     };
-    const auto body = [](std::string_view v) {
-        return "<Configuration><Form1><T>" + std::string(v) + "</T></Form1></Configuration>";
+    const auto file = [](std::string_view encoding, std::string_view value) {
+        return declaration(encoding) + "<Configuration><T>" + std::string(value) +
+               "</T></Configuration>";
     };
-    const std::string decl1252 = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>";
     const Row rows[] = {
-        {"Windows-1252 euro and e-acute", decl1252 + body("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9",
-         "Windows-1252"},
-        {"cp1252 spelling kept", "<?xml version='1.0' encoding='cp1252'?>" + body("\x9C"),
-         "\xC5\x93", "cp1252"},
-        {"ISO-8859-1 maps bytes straight",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body("\x80\xE9"), "\xC2\x80\xC3\xA9",
-         "ISO-8859-1"},
-        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body("\xC3\xA9"), "\xC3\xA9",
-         "utf-8"},
-        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + body("\xC3\xA9"), "\xC3\xA9", "UTF-8"},
-        {"no declaration means UTF-8", body("\xC3\xA9"), "\xC3\xA9", systemCharsetName()},
-        {"unknown charset read as UTF-8, written in ours",
-         "<?xml version=\"1.0\" encoding=\"x-unknown\"?>" + body("abc"), "abc",
-         systemCharsetName()},
-        {"UTF-16 with byte-order mark",
-         "\xFF\xFE<\0C\0o\0n\0f\0i\0g\0u\0r\0a\0t\0i\0o\0n\0>\0<\0"
-         "F\0o\0r\0m\0001\0>\0<\0T\0>\0\xE9\0<\0/\0T\0>\0<\0/\0F\0o"
-         "\0r\0m\0001\0>\0<\0/\0C\0o\0n\0f\0i\0g\0u\0r\0a\0t\0i\0o"
-         "\0n\0>\0"s,
-         "\xC3\xA9", systemCharsetName()},
+        {"unknown name, byte above 127", file("x-unknown", "\xE9")},
+        {"US-ASCII, byte above 127", file("US-ASCII", "\xE9")},
+        {"US-ASCII, byte above 127 in a processing instruction",
+         declaration("US-ASCII") + "<Configuration><?x \xE9?></Configuration>"},
+        {"UTF-8, cut sequence", file("UTF-8", "\xC3(")},
+        {"UTF-8, overlong slash", file("UTF-8", "\xC0\xAF")},
+        {"no declaration, Latin-1 byte", "<Configuration><T>\xE9</T></Configuration>"},
+        {"iconv's skipping suffix is no encoding name", file("UTF-8//IGNORE", "\xE9")},
+        {"Shift_JIS, lead byte without its trail", file("shift_jis", "\x82<")},
+        {"UTF-16, lone surrogate", utf16(u"<Configuration>\xD800</Configuration>", false)},
+        {"UTF-16, cut code unit", utf16(u"<Configuration/>", true) + "\0"s},
+        {"a NUL character", file("UTF-8", "a\0b"s)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        SettingsDocument doc;
-        ASSERT_TRUE(doc.parse(r.bytes));
-        EXPECT_EQ(doc.value("Form1\\T"), r.value);
-        EXPECT_EQ(doc.encodingName(), r.writtenAs);
-        const std::string out = doc.serialize();
-        EXPECT_EQ(out.substr(0, out.find("?>")),
-                  "<?xml version=\"1.0\" encoding=\"" + r.writtenAs + "\" standalone=\"no\"");
-        SettingsDocument back;
-        ASSERT_TRUE(back.parse(out));
-        EXPECT_EQ(back.value("Form1\\T"), r.value);
+        SettingsDocument bad;
+        EXPECT_FALSE(bad.parse(r.bytes));
+        EXPECT_TRUE(bad.empty());
     }
 }
 
@@ -328,6 +477,9 @@ TEST(SettingsDocument, EveryMalformedInputGivesAnEmptyDocument)
         {"binary garbage", "\x01\x02\x03\xFF"s},
         {"declaration not first", "<Configuration/><?xml version=\"1.0\"?>"},
         {"two root elements", "<Configuration/><Configuration/>"},
+        {"reference to a surrogate",
+         "<Configuration><A b=\"&#xDFFF;\">&#xD800;</A></Configuration>"},
+        {"document type after the root", "<Configuration/><!DOCTYPE Configuration>"},
     };
     // Every cut of a good file short of its root's end tag, as a crash half-way through an
     // in-place write would leave it.
@@ -358,7 +510,6 @@ TEST(SettingsDocument, OddButWellFormedFilesRoundTrip)
         "<Configuration><A>x<B/>y<!--c-->z</A></Configuration>",
         "<Configuration><A>  </A><B>\r\n</B></Configuration>",
         "<Configuration><A><![CDATA[<&>]]>tail</A></Configuration>",
-        "<Configuration><A>&#xD800;</A></Configuration>",
         "<Configuration><A b=\"\t\r\n\"/></Configuration>",
         "<Configuration><Form1>text</Form1></Configuration>",
         "<!DOCTYPE Configuration><Configuration/>",
@@ -368,6 +519,42 @@ TEST(SettingsDocument, OddButWellFormedFilesRoundTrip)
         SCOPED_TRACE(r);
         EXPECT_EQ(checkRoundTrip(r), "");
     }
+}
+
+TEST(SettingsDocument, ReadsBackOnlyBytesThatGiveTheSameDocument)
+{
+    SettingsDocument doc;
+    doc.setValue("Form1\\Theme", "Sky");
+    const std::string own = doc.serialize();
+    EXPECT_TRUE(doc.readsBackFrom(own));
+
+    SettingsDocument other;
+    other.setValue("Form1\\Theme", "Pink");
+    SettingsDocument huge;
+    huge.setValue("Form1\\Theme", std::string(kMaxFileSize, 'p'));
+    const std::string renamed = declaration("US-ASCII") + own.substr(own.find("?>") + 2);
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"another value", other.serialize()},
+        {"another encoding", renamed},
+        {"cut short", own.substr(0, own.size() - 5)},
+        {"a processing instruction ended early", own + "<?x ?>?>"},
+        {"empty", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(doc.readsBackFrom(r.bytes));
+    }
+    const std::string hugeBytes = huge.serialize();
+    EXPECT_FALSE(huge.readsBackFrom(hugeBytes)) << "larger than the reader accepts";
+
+    SettingsDocument empty;
+    EXPECT_TRUE(empty.readsBackFrom(empty.serialize()));
+    EXPECT_FALSE(empty.readsBackFrom(own));
 }
 
 TEST(FuzzCorpus, EveryStoredInputRoundTrips)
@@ -456,6 +643,108 @@ TEST_F(SettingsFileTest, HugeFileIsNotReadButMovedAsideIntact)
     EXPECT_EQ(f.save(), SaveStatus::Saved);
     EXPECT_EQ(fs::file_size(dir / "Ovalith.xml.bad"), huge.size());
     EXPECT_EQ(readFile(file), f.document().serialize());
+}
+
+TEST_F(SettingsFileTest, HostileFilesAreKeptAsBadAndTheNextStartIsClean)
+{
+    const auto nested = [](int levels) {
+        std::string s = "<Configuration>";
+        for (int k = 0; k < levels; ++k) {
+            s += "<a>";
+        }
+        for (int k = 0; k < levels; ++k) {
+            s += "</a>";
+        }
+        return s + "</Configuration>";
+    };
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"a million levels", nested(1'000'000)},
+        {"twenty thousand levels", nested(20'000)},
+        {"US-ASCII with a byte above 127 in a processing instruction",
+         "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><Configuration><?x \xE9?>"
+         "<Form1><Theme>Sky</Theme></Form1></Configuration>"},
+        {"UTF-8 declared, windows-1250 bytes inside",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Configuration><Form1><Theme>"
+         "\xA3\xF3"
+         "d\x9F</Theme></Form1></Configuration>"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(dir / "Ovalith.xml.bad");
+        writeFile(file, r.bytes);
+        SettingsFile f(file);
+        EXPECT_EQ(f.load(), LoadStatus::Malformed);
+        f.setValue("Form1\\FormVersion", "0");
+        EXPECT_EQ(f.save(), SaveStatus::Saved);
+        EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), r.bytes);
+        EXPECT_LT(fs::file_size(file), 1000u);
+
+        SettingsFile next(file);
+        EXPECT_EQ(next.load(), LoadStatus::Loaded);
+        EXPECT_EQ(next.value("Form1\\FormVersion"), "0");
+    }
+}
+
+TEST_F(SettingsFileTest, AFileInACodePageIsWrittenBackInIt)
+{
+    // windows-1250: a Polish comment and value, "Łódź".
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"no\"?>";
+    writeFile(file, decl + crlf({"", "<Configuration>",
+                                 "  <!-- \xA3\xF3"
+                                 "d\x9F -->",
+                                 "  <Form1>",
+                                 "    <Theme>\xA3\xF3"
+                                 "d\x9F</Theme>",
+                                 "  </Form1>", "</Configuration>"}));
+    SettingsFile f(file);
+    ASSERT_EQ(f.load(), LoadStatus::Loaded);
+    EXPECT_EQ(f.value("Form1\\Theme"), "\xC5\x81\xC3\xB3"
+                                       "d\xC5\xBA");
+    f.setValue("Form1\\FormVersion", "0");
+    ASSERT_EQ(f.save(), SaveStatus::Saved);
+    EXPECT_EQ(readFile(file),
+              decl + crlf({"", "<Configuration>",
+                           "  <!-- \xA3\xF3"
+                           "d\x9F -->",
+                           "  <Form1>", "    <Theme>&#x0141;&#xF3;d&#x017A;</Theme>",
+                           "    <FormVersion>0</FormVersion>", "  </Form1>", "</Configuration>"}));
+    SettingsFile next(file);
+    ASSERT_EQ(next.load(), LoadStatus::Loaded);
+    EXPECT_EQ(next.value("Form1\\Theme"), "\xC5\x81\xC3\xB3"
+                                          "d\xC5\xBA");
+}
+
+TEST_F(SettingsFileTest, ADocumentTheFileCannotHoldIsNeverWritten)
+{
+    const std::string before = fileOf({"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>",
+                                       "  </Form1>", "</Configuration>"});
+    struct Row
+    {
+        const char* name;
+        std::string value;
+    };
+    const Row rows[] = {
+        {"larger than the reader accepts", std::string(kMaxFileSize, 'p')},
+        {"bytes that are no text", "a\xFF"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writeFile(file, before);
+        SettingsFile f(file);
+        ASSERT_EQ(f.load(), LoadStatus::Loaded);
+        f.setValue("Form1\\Theme", r.value);
+        EXPECT_EQ(f.save(), SaveStatus::Failed);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"Ovalith.xml"});
+
+        f.setValue("Form1\\Theme", "Pink");
+        EXPECT_EQ(f.save(), SaveStatus::Saved);
+    }
 }
 
 TEST_F(SettingsFileTest, SomethingThatIsNoFileIsLeftAlone)

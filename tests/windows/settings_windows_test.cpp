@@ -261,6 +261,51 @@ TEST_F(AnsiCodePageFile, NewFileIsWrittenInTheCodePageAndReadBack)
     EXPECT_EQ(storedTheme(file), theme);
 }
 
+TEST(AnsiCodePage, EveryNameANewFileCanCarryIsReadBackInItsCodePage)
+{
+    // The names the declaration gets for the ANSI code pages, each with a character that is
+    // above 127 there, and the code page's own name for it.
+    struct Row
+    {
+        const char* name;
+        UINT codePage;
+        const char* bytes;
+    };
+    const Row rows[] = {
+        {"Windows-1250", 1250, "\xA3"},      {"Windows-1251", 1251, "\xC6"},
+        {"Windows-1252", 1252, "\x80"},      {"Windows-1253", 1253, "\xC1"},
+        {"Windows-1254", 1254, "\xD0"},      {"Windows-1255", 1255, "\xE0"},
+        {"Windows-1256", 1256, "\xC7"},      {"Windows-1257", 1257, "\xC0"},
+        {"Windows-1258", 1258, "\xC3"},      {"windows-874", 874, "\xA1"},
+        {"shift_jis", 932, "\x82\xA0"},      {"gb2312", 936, "\xB0\xA1"},
+        {"ks_c_5601-1987", 949, "\xB0\xA1"}, {"big5", 950, "\xA4\x40"},
+        {"ISO-8859-1", 28591, "\xE9"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!IsValidCodePage(r.codePage)) {
+            continue; // not installed on this system
+        }
+        wchar_t expected[4] = {};
+        ASSERT_GT(MultiByteToWideChar(r.codePage, 0, r.bytes, -1, expected, 4), 0);
+        const std::string file = "<?xml version=\"1.0\" encoding=\"" + std::string(r.name) +
+                                 "\" standalone=\"no\"?>\r\n<Configuration><!--" + r.bytes +
+                                 "--><T>" + r.bytes + "</T></Configuration>\r\n";
+        SettingsDocument doc;
+        ASSERT_TRUE(doc.parse(file));
+        EXPECT_EQ(doc.encodingName(), r.name);
+        const std::optional<std::string> value = doc.value("T");
+        ASSERT_TRUE(value.has_value());
+        // One character, and the one the code page says: through UTF-16 for the comparison.
+        wchar_t got[4] = {};
+        MultiByteToWideChar(CP_UTF8, 0, value->c_str(), -1, got, 4);
+        EXPECT_EQ(std::wstring(got), std::wstring(expected));
+        const std::string out = doc.serialize();
+        EXPECT_NE(out.find(std::string("<!--") + r.bytes + "-->"), std::string::npos) << out;
+        EXPECT_TRUE(doc.readsBackFrom(out));
+    }
+}
+
 // --- folders with non-ASCII names -------------------------------------------------------------
 
 struct FolderName
