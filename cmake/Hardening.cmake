@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # The protections Debian builds its own packages with (dpkg-buildflags, hardening=+all), for
 # the GNU toolchain on ELF systems: stack protector, checked string and memory functions,
 # read-only relocations bound at start. Debian's compiler already makes position-independent

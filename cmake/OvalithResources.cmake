@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Embeds the program's resources (images, font, styles) into a target. Called for the program
 # and for every test that builds the window, so both see the same ":/..." files.
 include(${PROJECT_SOURCE_DIR}/resources/window_resources.cmake)

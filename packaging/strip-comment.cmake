@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Run by CPack after it has installed and stripped the files, before it packs them: drops the
 # compilers' version notes from the executables too, as Debian's own packaging does.
 file(GLOB executables "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*")

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Files under resources/ that the window needs at run time, as ":/<path>".
 set(OVALITH_WINDOW_RESOURCES
     fonts/OvalithSans-Regular.ttf

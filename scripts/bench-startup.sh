@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Start-up benchmark: time from exec to the first painted frame and peak resident memory of
 # Ovalith and of a minimal Qt Widgets program, both Release builds on this machine, under Xvfb
 # (started here when there is no display). Prints the medians and their ratio.

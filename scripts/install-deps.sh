@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Installs, from Debian's packages, whatever the build, the tests and the program still lack.
 # Safe to run again: installed packages are skipped. Pass "core" for the Qt-free build only.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Installs what is missing, builds and packs Ovalith into a .deb in build/packages/.
 # Install it with: sudo apt install ./build/packages/ovalith_*.deb
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Draws the real window in each of its four looks into renders/themes/, without a display:
 # the information panel open, the Theme and Options menus open, the due-date calendar open, the
 # Details dialog, a tooltip with the "Style not found" box, and the date pickers' states; each at

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Draws the window in its main states into renders/window/*.png, at 1x, 1.5x and 2x, without a
 # display.
 # Builds with the default preset, in build/.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Builds the Qt-free libraries and their tests as Windows x86-64 executables with Debian's
 # MinGW-w64 cross compiler and runs every test executable under Wine, in a throw-away Wine
 # prefix. Installs what is missing with apt-get; no display needed; safe to run again.

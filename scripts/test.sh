@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Installs what is missing, checks that every C++ file keeps to .clang-format, configures, builds
 # and runs every test. Window tests draw on Qt's offscreen platform, so no display is needed.
 set -euo pipefail

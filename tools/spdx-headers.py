@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 """Puts the licence tag and the copyright line at the top of every source file, or checks them.
 
     tools/spdx-headers.py [FILE...]          adds the two lines where they are missing

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 """Makes the window's embedded faces from Debian's Liberation Sans 2.1.5.
 
 The faces keep Western and Central European Latin and the common symbols; anything else

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The yardstick: the smallest Qt Widgets program that shows one label.
 #include <QApplication>
 #include <QLabel>

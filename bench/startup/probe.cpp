@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // Linked only into the start-up benchmark builds: when the first top-level window has painted,
 // prints the wall-clock time and the peak resident memory, then quits.
 

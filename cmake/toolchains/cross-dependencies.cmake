@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # GoogleTest and pugixml compiled from source for a cross build, under the target names that
 # find_package gives on the build machine: Debian packages pugixml for the build machine only.
 # Their folders are OVALITH_GTEST_SOURCE_DIR and OVALITH_PUGIXML_SOURCE_DIR (CMakeLists.txt).

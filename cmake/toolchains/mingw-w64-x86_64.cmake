@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # Windows x86-64 executables from Debian's MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix).
 # The posix thread model gives GoogleTest its threads; static linking lets the .exe files run
 # under Wine without any DLL beside them. scripts/test-windows.sh uses it.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # The embedded visual styles, as ":/styles/<file>". Each file names its style in its first line;
 # the file name is only where it is kept. A style's images sit in a folder beside it, where the
 # search for styles does not look.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // Ovalith: starts the one window and runs until it closes.
 #include "app/startoptions.h"
 #include "window/agedate.h"

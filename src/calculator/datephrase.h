@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 #pragma once
 
 // The words of an English date phrase, "6th  December  2013".

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 #pragma once
 
 // Western zodiac sign and Chinese year sign of a date, from fixed tables.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 #pragma once
 
 // The visual styles: the platform's own look "Windows" and three styles carried in the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The window's Details, Copy Results, Save to Calendar and Print items. They work on the
 // inputs of the results on show (lastCalculation) and leave the window's own state alone.
 #include "window/agedate.h"

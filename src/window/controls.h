@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 #pragma once
 
 // The small widgets that stand in for the design's spin buttons, date pickers, glyph buttons,

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # command-line.sh <Ovalith executable> <version>
 #
 # The options the program answers without a window, given to a copy of the real program as a

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # wayland-xwayland.sh <Ovalith executable>
 #
 # A Wayland session for real: weston's headless backend with XWayland. Started there without a

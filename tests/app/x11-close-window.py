@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 """x11-close-window.py <window id>: asks an X11 window to close, as a window manager's close
 button does (a WM_DELETE_WINDOW message), on the display named by DISPLAY.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The ways into the calculation from a scan, a transfer or a conception date.
 #include "calculator/dating.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The form storage against a stand-in window: a plain QWidget named "Form1" and two checkable
 // actions, on the offscreen platform. Each run is one start of the program, from reading the
 // file to writing it.

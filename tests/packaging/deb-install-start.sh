@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # deb-install-start.sh <cpack> <CPackConfig.cmake> <version>
 #
 # Builds the .deb from a finished build folder, checks its control fields and contents, has

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 """tools/spdx-headers.py on a small tree of its own: where the lines go, what stays first,
 what is left alone, and that a second run changes nothing."""
 

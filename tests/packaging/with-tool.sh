@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # with-tool.sh <debian package> <command> [args...]: runs the command, or reports the test as
 # skipped (exit 77) when the command is not installed.
 set -uo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 """Reads the calendar files that write_ics makes with python3-icalendar, an independent
 parser, and checks every event's dates against dates worked out here with datetime.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // Not a test on its own: writes the iCalendar text for the inputs on its command line to
 // standard output, for check_ics.py to read with an independent parser.
 // Usage: write_ics YYYY-MM-DD cycle luteal unix-seconds

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // libFuzzer target for the settings reader: any bytes as a settings file. Findings go into
 // fuzz_corpus/, which the normal test run replays.
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DOVALITH_FUZZ=ON \

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 #pragma once
 
 // The property the fuzzer hunts for and the corpus replay checks: whatever bytes a settings

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // What screen readers and keyboard users get from the window: accessible names and roles, the
 // keys that work from every control, the drop-down calendars, the focus frame in every look,
 // and the clock line without a time zone (conversions_test.cpp tries its format in other

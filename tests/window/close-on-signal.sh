@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Ovalith developers
+
 # close-on-signal.sh <Ovalith executable>: a portable copy of the program, started on the
 # offscreen platform beside a settings file of its own, gets SIGTERM, SIGINT or SIGHUP. Each must
 # close the window as the close box does: exit status 0, and the settings file written with the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The window's conversions that need no widget: the edits' integers, menu captions, error-box
 // texts and the clock's time format.
 #include "styles/messagebox.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The Details dialog and the three ways to take the dates along, driven from the menu, its keys
 // and the dialog's buttons (fixture: window_fixture.h). The file and print dialogs are replaced
 // through FormOptions; the printed page is read back with poppler's pdftotext and pdftoppm.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // What the user types, clicks and pastes into the pickers and edits, the boxes that report what
 // went wrong, and the menus' access letters (fixture: window_fixture.h).
 #include "window_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // "Start From Scan or Transfer...": the dialog driven as a user drives it, and what OK does to
 // the window (fixture: window_fixture.h).
 #include "window_fixture.h"

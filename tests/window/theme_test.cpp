@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The remembered look across runs: what the Theme submenu writes and what the next start makes
 // of it.
 #include "window_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The main window driven through its controls (fixture: window_fixture.h).
 #include "window_fixture.h"
 

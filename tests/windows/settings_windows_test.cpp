@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // The settings file's Windows-only behaviour: the hidden attribute, the read-only attribute, the
 // ANSI code page in the declaration, folders with non-ASCII names and replace-on-write. Files are
 // made and inspected through the Win32 wide-character API, not through the layer under test.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // render_icon <svg> <size> <png> [<size> <png> ...]: draws the SVG into square PNGs, one per
 // size. Exits non-zero with a message when the SVG cannot be read or a PNG cannot be written.
 #include <QGuiApplication>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // Draws the real window in every look into PNG files, for people to look at:
 //   <look>.png           the information panel open after Go
 //   <look>-menu.png      Options > Theme open, the checked look highlighted

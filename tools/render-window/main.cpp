@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
 // Renders the window in its main states to PNG files, for people to look at.
 // Usage: render_window <output folder>   (QT_SCALE_FACTOR=1.5 or 2 gives a dense-screen look)
 #include "styles/stylemanager.h"
