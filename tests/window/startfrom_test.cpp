@@ -21,15 +21,6 @@ namespace {
 
 using namespace windowtest;
 
-// The worked example's results, from a first day of 1 March 2013 with 28 and 14.
-const QStringList kFromMarch1 = {QStringLiteral("Due Date:  6th  December  2013"),
-                                 QStringLiteral("Summer"),
-                                 QStringLiteral("(Between the 22nd  November  2013"),
-                                 QStringLiteral("and the 20th  December  2013)"),
-                                 QStringLiteral("Conception Date:  15th  March  2013"),
-                                 QStringLiteral("Foetal Age:  6  weeks ,  5 days"),
-                                 QStringLiteral("Sign:  Pisces        Year: Yin Water Snake")};
-
 class StartFromTest : public WindowTest
 {
 protected:
@@ -115,7 +106,7 @@ TEST_F(StartFromTest, ScanAgeOkPutsTheFirstDayInAndRunsGo)
     EXPECT_EQ(str(form->LutealPhase->text()), "14");
     EXPECT_EQ(form->CycleDays, 28);
     EXPECT_EQ(form->LutealDays, 14);
-    EXPECT_EQ(results(), kFromMarch1);
+    EXPECT_EQ(results(), kWorkedExample);
     EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2013, 12, 6));
     EXPECT_TRUE(form->PnlInfo->isVisible());  // as after Go
     EXPECT_FALSE(form->BtnBack->isEnabled()); // the program's own dates are no user change

@@ -34,6 +34,16 @@ struct ErrorBox
     QString text;
 };
 
+// The worked example's results: first day 1 March 2013 with 28 and 14, today 1 May 2013.
+inline const QStringList kWorkedExample = {
+    QStringLiteral("Due Date:  6th  December  2013"),
+    QStringLiteral("Summer"),
+    QStringLiteral("(Between the 22nd  November  2013"),
+    QStringLiteral("and the 20th  December  2013)"),
+    QStringLiteral("Conception Date:  15th  March  2013"),
+    QStringLiteral("Foetal Age:  6  weeks ,  5 days"),
+    QStringLiteral("Sign:  Pisces        Year: Yin Water Snake")};
+
 inline std::string str(const QString& text)
 {
     return text.toStdString();

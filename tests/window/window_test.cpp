@@ -41,15 +41,6 @@ namespace {
 
 using namespace windowtest;
 
-// The worked example: first day 1 March 2013, today 1 May 2013.
-const QStringList kWorkedExample = {QStringLiteral("Due Date:  6th  December  2013"),
-                                    QStringLiteral("Summer"),
-                                    QStringLiteral("(Between the 22nd  November  2013"),
-                                    QStringLiteral("and the 20th  December  2013)"),
-                                    QStringLiteral("Conception Date:  15th  March  2013"),
-                                    QStringLiteral("Foetal Age:  6  weeks ,  5 days"),
-                                    QStringLiteral("Sign:  Pisces        Year: Yin Water Snake")};
-
 TEST_F(WindowTest, StartsWithTodaysCalculationAndTheDesignState)
 {
     open();
