@@ -109,17 +109,16 @@ Timeline makeTimeline(const calculator::AgeInputs& calculation, Date on)
                                                                 "Third trimester starts"};
     for (std::size_t i = 1; i < starts.size(); ++i) {
         const Date date = t.countStart + Days{starts[i]};
-        t.marks.push_back({startIds[i], startLabels[i], startNames[i], weeksOf(starts[i]), starts[i],
-                           starts[i], date, date, plainDate(date)});
+        t.marks.push_back({startIds[i], startLabels[i], startNames[i], weeksOf(starts[i]),
+                           starts[i], starts[i], date, date, plainDate(date)});
     }
     for (const Milestone& m : milestones(t.dueDate)) {
-        t.marks.push_back({m.id, shortLabelOf(m), m.name, std::string(m.weeks), dayOf(m.first), dayOf(m.last),
-                           m.first, m.last, plainDateRange(m.first, m.last)});
+        t.marks.push_back({m.id, shortLabelOf(m), m.name, std::string(m.weeks), dayOf(m.first),
+                           dayOf(m.last), m.first, m.last, plainDateRange(m.first, m.last)});
     }
-    std::stable_sort(t.marks.begin(), t.marks.end(),
-                     [](const TimelineMark& a, const TimelineMark& b) {
-                         return a.firstDay < b.firstDay;
-                     });
+    std::stable_sort(
+        t.marks.begin(), t.marks.end(),
+        [](const TimelineMark& a, const TimelineMark& b) { return a.firstDay < b.firstDay; });
 
     TimelineMarker& marker = t.marker;
     const GestationalAge age = gestationalAgeOn(t.dueDate, on);
@@ -151,8 +150,8 @@ std::string describeTimeline(const Timeline& t)
         text += ", past 42 weeks";
         break;
     case TimelineEdge::None:
-        text += ", " + m.weeks + ", " +
-                lowerFirst(calculator::trimesterText(m.trimester)) + " trimester";
+        text += ", " + m.weeks + ", " + lowerFirst(calculator::trimesterText(m.trimester)) +
+                " trimester";
         break;
     }
     const std::int64_t toGo = (t.dueDate - t.on).count();
@@ -199,8 +198,7 @@ class Placer
 public:
     Placer(double width, const LabelMetrics& metrics, bool& fits)
         : m_width(width), m_metrics(metrics), m_fits(fits)
-    {
-    }
+    {}
 
     double boxWidth(std::string_view text) const
     {
@@ -311,7 +309,8 @@ TimelineLayout layoutTimeline(const Timeline& t, double width, const LabelMetric
     for (std::size_t i = 0; i < t.parts.size(); ++i) {
         const TimelinePart& part = t.parts[i];
         PartPlace& place = layout.parts[i];
-        place.area = Rect{x(part.firstDay), y, x(part.endDay) - x(part.firstDay), layout.band.height};
+        place.area =
+            Rect{x(part.firstDay), y, x(part.endDay) - x(part.firstDay), layout.band.height};
         for (const std::string& name : {part.name, part.shortName}) {
             if (placer.boxWidth(name) <= place.area.width) {
                 place.name = placer.centred(name, place.area.x + place.area.width / 2, y + pad,
@@ -343,11 +342,11 @@ TimelineLayout layoutTimeline(const Timeline& t, double width, const LabelMetric
     }
     y += line + pad;
 
-    layout.dueBracket = Rect{x(t.dueWindow.firstDay), y,
-                             x(t.dueWindow.lastDay) - x(t.dueWindow.firstDay), 2 * pad};
+    layout.dueBracket =
+        Rect{x(t.dueWindow.firstDay), y, x(t.dueWindow.lastDay) - x(t.dueWindow.firstDay), 2 * pad};
     y = layout.dueBracket.bottom();
-    layout.dueLabel = placer.centred(
-        kDueWindowLabel, layout.dueBracket.x + layout.dueBracket.width / 2, y);
+    layout.dueLabel =
+        placer.centred(kDueWindowLabel, layout.dueBracket.x + layout.dueBracket.width / 2, y);
     y += line + 2 * pad; // room for the marker's pointer
 
     layout.markerX = x(t.marker.day);

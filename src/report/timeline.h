@@ -47,10 +47,10 @@ struct TimelineTick
 // A milestone or a trimester's first day.
 struct TimelineMark
 {
-    std::string_view id;    // "early-scan", "second-trimester"
-    std::string_view label; // short, drawn above the band: "Dating scan"
-    std::string_view name;  // in full, for a tooltip: "Early dating scan"
-    std::string weeks;      // "10+0 to 14+1", "14+0"
+    std::string_view id;       // "early-scan", "second-trimester"
+    std::string_view label;    // short, drawn above the band: "Dating scan"
+    std::string_view name;     // in full, for a tooltip: "Early dating scan"
+    std::string weeks;         // "10+0 to 14+1", "14+0"
     std::int64_t firstDay = 0; // [0, kTimelineDays]
     std::int64_t lastDay = 0;  // == firstDay for one day
     Date first;
@@ -168,12 +168,12 @@ struct TimelineLayout
     int markRows = 0;
     Rect band;
     std::array<PartPlace, 3> parts;
-    std::vector<TickPlace> ticks;   // parallel to Timeline::ticks; notches at the band's bottom
-    std::vector<MarkPlace> marks;   // parallel to Timeline::marks
-    Rect dueBracket;                // hooks at its two ends point up to the band
-    PlacedLabel dueLabel;           // under the bracket
-    double markerX = 0;             // a line across the band
-    PlacedLabel markerLabel;        // the bottom row, under the marker's x
+    std::vector<TickPlace> ticks; // parallel to Timeline::ticks; notches at the band's bottom
+    std::vector<MarkPlace> marks; // parallel to Timeline::marks
+    Rect dueBracket;              // hooks at its two ends point up to the band
+    PlacedLabel dueLabel;         // under the bracket
+    double markerX = 0;           // a line across the band
+    PlacedLabel markerLabel;      // the bottom row, under the marker's x
     // False when the width is too narrow for some label: it then starts at 0 and sticks out.
     bool fits = true;
     // False when some leader has to cross another mark's label (only on very narrow widths).

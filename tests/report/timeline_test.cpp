@@ -41,8 +41,8 @@ double proportionalWidth(std::string_view text)
             w += 10.5;
         else if (c >= 'A' && c <= 'Z')
             w += 8.5;
-        else if (c == 'i' || c == 'l' || c == 't' || c == 'f' || c == 'j' || c == ' ' ||
-                 c == ',' || c == '.')
+        else if (c == 'i' || c == 'l' || c == 't' || c == 'f' || c == 'j' || c == ' ' || c == ',' ||
+                 c == '.')
             w += 3.5;
         else
             w += 6.5;
@@ -116,8 +116,8 @@ TEST(Timeline, PartsTicksAndDueWindowOfTheWorkedExample)
         tickDays.push_back(tick.day);
         tickLabels += tick.label + ' ';
     }
-    EXPECT_EQ(tickDays, (std::vector<std::int64_t>{0, 28, 56, 84, 112, 140, 168, 196, 224, 252,
-                                                   280}));
+    EXPECT_EQ(tickDays,
+              (std::vector<std::int64_t>{0, 28, 56, 84, 112, 140, 168, 196, 224, 252, 280}));
     EXPECT_EQ(tickLabels, "0 4 8 12 16 20 24 28 32 36 40 ");
 
     // 38+0 to 42+0: the window is the band's last four weeks whatever the calculation.
@@ -301,9 +301,8 @@ TEST(TimelineLayout, NoLabelOverlapsForAnyOnDateFromMinus30To330)
                                  ", day " + std::to_string(offset));
                     AgeInputs inputs = kExample;
                     inputs.today = today;
-                    const report::TimelineLayout l =
-                        report::layoutTimeline(report::makeTimeline(inputs, on), width,
-                                               *font.metrics);
+                    const report::TimelineLayout l = report::layoutTimeline(
+                        report::makeTimeline(inputs, on), width, *font.metrics);
                     expectTidy(l);
                     if (HasFailure())
                         return;
@@ -316,8 +315,8 @@ TEST(TimelineLayout, NoLabelOverlapsForAnyOnDateFromMinus30To330)
 TEST(TimelineLayout, NarrowBandsThinTicksAndShortenNames)
 {
     const report::Timeline t = report::makeTimeline(kExample, kToday);
-    const report::LabelMetrics wide{[](std::string_view text) { return 12.0 * static_cast<double>(text.size()); }, 20,
-                                    3};
+    const report::LabelMetrics wide{
+        [](std::string_view text) { return 12.0 * static_cast<double>(text.size()); }, 20, 3};
     const report::TimelineLayout l = report::layoutTimeline(t, 300, wide);
     expectTidy(l, true);
     ASSERT_EQ(l.ticks.size(), 11u) << "every tick is drawn, labelled or not";
@@ -328,8 +327,8 @@ TEST(TimelineLayout, NarrowBandsThinTicksAndShortenNames)
     EXPECT_EQ(l.parts[0].name.text, "First");
     EXPECT_EQ(l.parts[1].name.text, "Second");
 
-    const report::LabelMetrics huge{[](std::string_view text) { return 40.0 * static_cast<double>(text.size()); },
-                                    20, 3};
+    const report::LabelMetrics huge{
+        [](std::string_view text) { return 40.0 * static_cast<double>(text.size()); }, 20, 3};
     const report::TimelineLayout tiny = report::layoutTimeline(t, 300, huge);
     EXPECT_TRUE(tiny.parts[1].name.text.empty()) << "no room even for the short name";
     EXPECT_EQ(tiny.ticks[0].label.text, "0");
