@@ -126,6 +126,18 @@ TEST(Timeline, PartsTicksAndDueWindowOfTheWorkedExample)
     EXPECT_EQ(t.dueWindow.dateText, "9th September 2027 to 7th October 2027");
 }
 
+TEST(Timeline, CountsFromTheDueDateNotFromTheFirstDayEntered)
+{
+    // A 35-day cycle puts the due date a week later: 0+0 is then a week after the first day.
+    const Date firstDay = kCountStart - Days{7};
+    const report::Timeline t =
+        report::makeTimeline(AgeInputs{firstDay, 35, 14, kToday, true}, kToday);
+    EXPECT_EQ(t.dueDate, encodeDate(2027, 9, 23));
+    EXPECT_EQ(t.countStart, kCountStart);
+    EXPECT_EQ(t.marker.label, "Today, 24+3");
+    EXPECT_EQ(t.marks.back().first, encodeDate(2027, 10, 7));
+}
+
 TEST(TimelineLayout, PositionsOfEveryPartAtTwoUnitsADay)
 {
     const report::Timeline t = report::makeTimeline(kExample, kToday);
@@ -337,14 +349,18 @@ TEST(TimelineLayout, NarrowBandsThinTicksAndShortenNames)
 TEST(TimelineLayout, TooNarrowSaysSoAndStillKeepsLabelsApart)
 {
     const report::Timeline t = report::makeTimeline(kExample, kToday);
-    const report::TimelineLayout l = report::layoutTimeline(t, 60, kFixed);
-    EXPECT_FALSE(l.fits);
-    EXPECT_FALSE(l.leadersClear);
-    const std::vector<const report::PlacedLabel*> labels = l.labels();
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        for (std::size_t j = i + 1; j < labels.size(); ++j)
-            EXPECT_FALSE(labels[i]->box.intersects(labels[j]->box))
-                << labels[i]->text << " over " << labels[j]->text;
+    for (const double width : {60.0, 0.0}) {
+        SCOPED_TRACE(width);
+        const report::TimelineLayout l = report::layoutTimeline(t, width, kFixed);
+        EXPECT_FALSE(l.fits);
+        EXPECT_FALSE(l.leadersClear);
+        EXPECT_EQ(l.markRows, static_cast<int>(t.marks.size())) << "one label a row";
+        const std::vector<const report::PlacedLabel*> labels = l.labels();
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i]->box.intersects(labels[j]->box))
+                    << labels[i]->text << " over " << labels[j]->text;
+    }
 }
 
 } // namespace
