@@ -10,6 +10,8 @@ packages=(g++ make cmake ninja-build pkg-config clang-format libgtest-dev libgmo
           libbenchmark-dev)
 # The calendar files are read back by an independent parser.
 packages+=(python3-icalendar)
+# Settings files the program writes are put to an independent, conforming XML parser.
+packages+=(libxml2-utils)
 if [[ "${1:-}" != core ]]; then
     packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev xvfb xauth)
     # Packaging checks: desktop entry, AppStream metadata, .deb dependencies and lintian,

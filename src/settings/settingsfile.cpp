@@ -5,6 +5,7 @@
 
 #include "settings/asciitext.h"
 #include "settings/charset.h"
+#include "settings/xmlconformance.h"
 #include "settings/xmlwriter.h"
 
 #include <cstdint>
@@ -199,6 +200,10 @@ bool SettingsDocument::parse(std::string_view bytes)
     }
     const std::optional<std::string> text = codec->decode(bytes.substr(bom));
     if (!text || text->find('\0') != std::string::npos) {
+        return false;
+    }
+    // pugixml takes files no other XML tool reads; those would be written back as unreadable.
+    if (!xmlConformanceFault(*text, kMaxDepth).empty()) {
         return false;
     }
 

@@ -285,7 +285,6 @@ TEST(SettingsDocument, ValuesSurviveTheFileCharacterForCharacter)
         {"above 127", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"line breaks and tab", "one\r\ntwo\rthree\nfour\tfive"},
         {"only blanks", "   "},
-        {"control character", "\x01"},
         {"empty", ""},
     };
     for (const Row& r : rows) {
@@ -734,6 +733,8 @@ TEST_F(SettingsFileTest, ADocumentTheFileCannotHoldIsNeverWritten)
     const Row rows[] = {
         {"larger than the reader accepts", std::string(kMaxFileSize, 'p')},
         {"bytes that are no text", "a\xFF"},
+        // XML has no way to carry it, not even as a reference.
+        {"a control character", "\x01"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
