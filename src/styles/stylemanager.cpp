@@ -37,7 +37,6 @@ namespace styles {
 namespace {
 
 const QString kSystemStyle = QStringLiteral("Windows");
-const QString kStyleFolder = QStringLiteral(":/styles");
 // The embedded styles draw on this base so that their palette reaches every control.
 const QString kThemeBase = QStringLiteral("fusion");
 // Weekend days of the drop-down calendars take the colour of this name in a style's table.
@@ -216,9 +215,10 @@ void discover()
     if (s.discovered)
         return;
     s.discovered = true;
-    const QStringList files = QDir(kStyleFolder).entryList(QDir::Files, QDir::Name);
+    const QString folder = kStyleFolder.toString();
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString& fileName : files) {
-        const QString resource = kStyleFolder + u'/' + fileName;
+        const QString resource = folder + u'/' + fileName;
         QFile file(resource);
         if (!file.open(QIODevice::ReadOnly))
             continue;

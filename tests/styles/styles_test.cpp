@@ -560,6 +560,43 @@ TEST(StyleFiles, ColourTableFillsThePaletteAndTheSheet)
                                           "QFrame { border-color: #010203 #102030; }\n"));
 }
 
+// What differs between looks that share a sheet, besides colours: values put in as they are. The
+// value table is read only right after the colours, and is no part of the sheet.
+TEST(StyleFiles, ValueTableFillsTheSheetAfterTheSharedOne)
+{
+    const QString table = QStringLiteral("/* colours\n Window #102030\n Button #405060\n*/\n");
+    const QString values = QStringLiteral("/* values\n"
+                                          "   Radius  4px   corners\n"
+                                          "   Marks   sky   a folder\n"
+                                          "*/\n");
+    const QString own = QStringLiteral(
+        "QPushButton { border-radius: $Radius; image: url(:/styles/$Marks/tick.svg); }\n");
+    const auto file =
+        parseStyleFile(QStringLiteral("/* Ovalith style 1.0; name: T */\n") + table + values + own);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->sheet, QStringLiteral("\nQPushButton { border-radius: 4px; "
+                                          "image: url(:/styles/sky/tick.svg); }\n"));
+
+    // Further on, a comment opening with the word is the sheet's own and names nothing.
+    const QString later = QStringLiteral("/* Ovalith style 1.0; name: T */\n") + table +
+                          QStringLiteral("QLabel { }\n/* values\n are not read here */\n");
+    const auto plain = parseStyleFile(later);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->sheet.contains(QStringLiteral("are not read here")));
+
+    // A shared sheet comes first and takes its names from the style's tables.
+    const auto sky = embedded(QStringLiteral("Sky"));
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(sky->header.sheet, QStringLiteral("shared/sheet.qss"));
+    EXPECT_TRUE(sky->sheet.contains(QStringLiteral("url(:/styles/sky/tick.svg)")));
+    EXPECT_TRUE(sky->sheet.contains(QStringLiteral("border-radius: 2px")));
+    const auto amended = parseStyleFile(readResource(QStringLiteral(":/styles/sky.qss")) +
+                                        QStringLiteral("QLabel { color: $Text; }\n"));
+    ASSERT_TRUE(amended);
+    EXPECT_TRUE(amended->sheet.startsWith(sky->sheet));
+    EXPECT_TRUE(amended->sheet.endsWith(QStringLiteral("QLabel { color: #0e2b45; }\n")));
+}
+
 TEST(StyleFiles, MalformedFilesAreRejectedWithAReason)
 {
     const QString header = QStringLiteral("/* Ovalith style 1.0; name: T */\n");
@@ -579,6 +616,18 @@ TEST(StyleFiles, MalformedFilesAreRejectedWithAReason)
                                                   " Window #000000\n*/")},
         {"no Button", header + QStringLiteral("/* colours\n Window #ffffff\n*/")},
         {"undeclared colour", header + table + QStringLiteral("QLabel { color: $Nope; }")},
+        {"shared sheet missing",
+         QStringLiteral("/* Ovalith style 1.0; name: T; sheet: shared/nope.qss */\n") + table},
+        {"shared sheet outside the styles",
+         QStringLiteral("/* Ovalith style 1.0; name: T; sheet: ../images/ovalith.svg */\n") +
+             table},
+        {"shared sheet elsewhere",
+         QStringLiteral("/* Ovalith style 1.0; name: T; sheet: :/images/ovalith.svg */\n") + table},
+        {"value without a value", header + table + QStringLiteral("/* values\n Radius\n*/")},
+        {"value that ends a rule", header + table + QStringLiteral("/* values\n Radius 3px;\n*/")},
+        {"value named as a colour", header + table + QStringLiteral("/* values\n Window 3px\n*/")},
+        {"value repeated", header + table + QStringLiteral("/* values\n A 1px\n A 2px\n*/")},
+        {"unclosed value table", header + table + QStringLiteral("/* values\n Radius 3px\n")},
         {"empty", QString()},
     };
     for (const auto& c : cases) {
