@@ -315,7 +315,7 @@ bool applyEmbedded(const Registered& style)
     setApplicationPalette(parsed->palette);
     qApp->setStyleSheet(parsed->sheet);
     if (state().calendars)
-        state().calendars->set(true, StyleManager::TableColour(kWeekendColour));
+        state().calendars->set(true, StyleManager::tableColour(kWeekendColour));
     return true;
 }
 
@@ -369,7 +369,7 @@ StyleManager::ActiveStyleInfo StyleManager::ActiveStyle()
     return {active, active == kSystemStyle ? systemThemesActive() : true};
 }
 
-bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
+bool StyleManager::TrySetStyle(const QString& name, bool ShowErrorDialog)
 {
     discover();
     State& s = state();
@@ -390,7 +390,7 @@ bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
         applied = applyEmbedded(*found); // a file that cannot be read counts as missing
     }
     if (!applied) {
-        if (showErrorDialog)
+        if (ShowErrorDialog)
             showNotFound(notFoundText(name));
         return false;
     }
@@ -398,7 +398,7 @@ bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
     return true;
 }
 
-QColor StyleManager::TableColour(QStringView name)
+QColor StyleManager::tableColour(QStringView name)
 {
     for (const auto& [declared, colour] : state().colours)
         if (declared == name)
@@ -406,7 +406,7 @@ QColor StyleManager::TableColour(QStringView name)
     return {};
 }
 
-void StyleManager::PrepareApplicationStyle()
+void StyleManager::prepareApplicationStyle()
 {
     State& s = state();
     if (s.startupStyleChecked || s.systemCaptured)

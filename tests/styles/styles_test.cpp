@@ -817,8 +817,8 @@ TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
     }
     // The system look draws its own arrow.
     ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
-    EXPECT_FALSE(StyleManager::TableColour(u"Arrow").isValid());
-    EXPECT_FALSE(StyleManager::TableColour(u"ArrowDisabled").isValid());
+    EXPECT_FALSE(StyleManager::tableColour(u"Arrow").isValid());
+    EXPECT_FALSE(StyleManager::tableColour(u"ArrowDisabled").isValid());
 }
 
 } // namespace
@@ -829,7 +829,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As the window does before it is built.
-    StyleManager::PrepareApplicationStyle();
+    StyleManager::prepareApplicationStyle();
     g_startPalette = QApplication::palette();
     g_startStyle = baseStyleName();
     ::testing::InitGoogleTest(&argc, argv);
