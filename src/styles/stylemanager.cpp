@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
@@ -388,6 +389,12 @@ bool StyleManager::TrySetStyle(const QString& name, bool ShowErrorDialog)
         applied = true;
     } else if (found) {
         applied = applyEmbedded(*found); // a file that cannot be read counts as missing
+    }
+    if (applied && found->name != s.active) {
+        // The styles cache what they draw under keys that include the palette it was drawn
+        // with, and every widget a sheet polishes gets a palette of its own: after a switch no
+        // key can come up again, and each switch would fill the cache further, up to its limit.
+        QPixmapCache::clear();
     }
     if (!applied) {
         if (ShowErrorDialog)

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -324,6 +325,27 @@ TEST_F(Styles, NoWidgetKeepsTheColoursOfTheStyleBefore)
                       g_startPalette.color(QPalette::WindowText));
         }
     }
+}
+
+// What the styles drew before a switch is keyed by palettes that no widget has any more; kept, it
+// would pile up at every switch until the cache is full.
+TEST_F(Styles, SwitchingEmptiesThePixmapCache)
+{
+    const QString key = QStringLiteral("ovalith-test-pixmap");
+    QPixmap drawn(16, 16);
+    drawn.fill(Qt::red);
+    for (const char* look : {"Pink", "Sky", "Windows"}) {
+        SCOPED_TRACE(look);
+        ASSERT_TRUE(QPixmapCache::insert(key, drawn));
+        ASSERT_TRUE(StyleManager::TrySetStyle(QString::fromLatin1(look), false));
+        QPixmap found;
+        EXPECT_FALSE(QPixmapCache::find(key, &found));
+    }
+    // Picking the active style again changes nothing, the cache included.
+    ASSERT_TRUE(QPixmapCache::insert(key, drawn));
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("windows"), false));
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
 }
 
 TEST_F(Styles, SwitchingLeavesWindowFlagsAlone)
