@@ -3,6 +3,7 @@
 
 #include "styles/stylefile.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMetaEnum>
 #include <QStringList>
@@ -79,21 +80,28 @@ qsizetype nameEnd(QStringView text, qsizetype from)
     return end;
 }
 
-// The end of the first comment opening "/*", blanks, then the word "colours"; -1 when none.
-qsizetype colourTableStart(QStringView text)
+// When a comment opening "/*", blanks, then `word` starts at `open`: the end of the word; else -1.
+qsizetype tableAt(QStringView text, qsizetype open, QStringView word)
 {
-    static constexpr QStringView kWord = u"colours";
-    for (qsizetype open = text.indexOf(u"/*"); open >= 0; open = text.indexOf(u"/*", open + 1)) {
-        qsizetype at = open + 2;
-        while (at < text.size() && isAsciiSpace(text[at]))
-            ++at;
-        if (!text.mid(at).startsWith(kWord))
-            continue;
-        const qsizetype end = at + kWord.size();
-        if (end < text.size() && (isAsciiAlnum(text[end]) || text[end] == u'_'))
-            continue;
-        return end;
-    }
+    if (!text.mid(open).startsWith(u"/*"))
+        return -1;
+    qsizetype at = open + 2;
+    while (at < text.size() && isAsciiSpace(text[at]))
+        ++at;
+    if (!text.mid(at).startsWith(word))
+        return -1;
+    const qsizetype end = at + word.size();
+    if (end < text.size() && (isAsciiAlnum(text[end]) || text[end] == u'_'))
+        return -1;
+    return end;
+}
+
+// The end of the word of the first such comment; -1 when none.
+qsizetype tableStart(QStringView text, QStringView word)
+{
+    for (qsizetype open = text.indexOf(u"/*"); open >= 0; open = text.indexOf(u"/*", open + 1))
+        if (const qsizetype end = tableAt(text, open, word); end >= 0)
+            return end;
     return -1;
 }
 
@@ -124,6 +132,61 @@ std::optional<ColourLine> colourLine(QStringView line)
     return ColourLine{line.left(nameStop), line.mid(colourStart, at - colourStart)};
 }
 
+struct ValueLine
+{
+    QStringView name;
+    QStringView value;
+};
+
+// "Name  value  optional notes", the value one word; nullopt for anything else.
+std::optional<ValueLine> valueLine(QStringView line)
+{
+    const qsizetype nameStop = nameEnd(line, 0);
+    if (nameStop == 0)
+        return std::nullopt;
+    qsizetype at = nameStop;
+    while (at < line.size() && isAsciiSpace(line[at]))
+        ++at;
+    if (at == nameStop || at >= line.size())
+        return std::nullopt;
+    const qsizetype valueStart = at;
+    while (at < line.size() && !isAsciiSpace(line[at]))
+        ++at;
+    const QStringView value = line.mid(valueStart, at - valueStart);
+    // A value is put into the sheet as it is: nothing that could end a rule or name another.
+    for (QChar c : value)
+        if (c == u'$' || c == u';' || c == u'{' || c == u'}' || c == u'*')
+            return std::nullopt;
+    return ValueLine{line.left(nameStop), value};
+}
+
+// The lines of the table that starts at `start`, up to its "*/"; nullopt when it is not closed.
+std::optional<QList<QStringView>> tableLines(QStringView text, qsizetype start, qsizetype* end)
+{
+    *end = text.indexOf(u"*/", start);
+    if (*end < 0)
+        return std::nullopt;
+    QList<QStringView> lines;
+    for (QStringView raw : text.mid(start, *end - start).split(u'\n')) {
+        const QStringView line = raw.trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+// The shared sheet a header names, from beside the embedded styles and nowhere else.
+std::optional<QString> readSharedSheet(const QString& name)
+{
+    if (name.startsWith(u'/') || name.contains(u':') || name.contains(u'\\') ||
+        name.split(u'/').contains(QStringLiteral("..")))
+        return std::nullopt;
+    QFile file(kStyleFolder.toString() + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace
 
 std::optional<StyleHeader> parseStyleHeader(QStringView firstLine)
@@ -141,6 +204,8 @@ std::optional<StyleHeader> parseStyleHeader(QStringView firstLine)
         const QStringView value = pair.mid(colon + 1).trimmed();
         if (key == u"name") {
             header.name = value.toString();
+        } else if (key == u"sheet") {
+            header.sheet = value.toString();
         } else if (key == u"order") {
             bool ok = false;
             const int order = value.toInt(&ok);
@@ -165,23 +230,22 @@ std::optional<StyleFile> parseStyleFile(const QString& text, QString* error)
     }
     file.header = *header;
 
-    const qsizetype tableStart = colourTableStart(text);
-    if (tableStart < 0) {
+    const qsizetype coloursStart = tableStart(text, u"colours");
+    if (coloursStart < 0) {
         fail(error, QStringLiteral("no colour table"));
         return std::nullopt;
     }
-    const qsizetype tableEnd = text.indexOf(QStringLiteral("*/"), tableStart);
-    if (tableEnd < 0) {
+    qsizetype tableEnd = -1;
+    const auto colourLines = tableLines(text, coloursStart, &tableEnd);
+    if (!colourLines) {
         fail(error, QStringLiteral("the colour table is not closed"));
         return std::nullopt;
     }
 
     QHash<QString, QColor> byName;
-    const QStringView table = QStringView(text).mid(tableStart, tableEnd - tableStart);
-    for (QStringView raw : table.split(u'\n')) {
-        const QStringView line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
+    // What each $Name stands for: the colours, then the values.
+    QHash<QString, QString> replacements;
+    for (QStringView line : *colourLines) {
         const auto entry = colourLine(line);
         if (!entry) {
             fail(error, QStringLiteral("malformed colour line \"%1\"").arg(line));
@@ -194,6 +258,7 @@ std::optional<StyleFile> parseStyleFile(const QString& text, QString* error)
         }
         const QColor colour(entry->colour);
         byName.insert(name, colour);
+        replacements.insert(name, colour.name(QColor::HexRgb));
         file.colours.append({name, colour});
     }
     if (!byName.contains(QStringLiteral("Window")) || !byName.contains(QStringLiteral("Button"))) {
@@ -212,7 +277,48 @@ std::optional<StyleFile> parseStyleFile(const QString& text, QString* error)
         }
     }
 
-    const QStringView body = QStringView(text).mid(tableEnd + 2);
+    // The values, when they come next: a comment further on that happens to open with the word
+    // is the sheet's own.
+    qsizetype ownStart = tableEnd + 2;
+    while (ownStart < text.size() && isAsciiSpace(text[ownStart]))
+        ++ownStart;
+    if (const qsizetype valuesStart = tableAt(text, ownStart, u"values"); valuesStart >= 0) {
+        qsizetype valuesEnd = -1;
+        const auto valueLines = tableLines(text, valuesStart, &valuesEnd);
+        if (!valueLines) {
+            fail(error, QStringLiteral("the value table is not closed"));
+            return std::nullopt;
+        }
+        for (QStringView line : *valueLines) {
+            const auto entry = valueLine(line);
+            if (!entry) {
+                fail(error, QStringLiteral("malformed value line \"%1\"").arg(line));
+                return std::nullopt;
+            }
+            const QString name = entry->name.toString();
+            if (replacements.contains(name)) {
+                fail(error, QStringLiteral("%1 declared twice").arg(name));
+                return std::nullopt;
+            }
+            replacements.insert(name, entry->value.toString());
+        }
+        ownStart = valuesEnd + 2;
+    } else {
+        ownStart = tableEnd + 2;
+    }
+
+    // The shared sheet first, so that a style's own rules can amend it.
+    QString body;
+    if (!file.header.sheet.isEmpty()) {
+        const auto shared = readSharedSheet(file.header.sheet);
+        if (!shared) {
+            fail(error,
+                 QStringLiteral("the shared sheet \"%1\" cannot be read").arg(file.header.sheet));
+            return std::nullopt;
+        }
+        body = *shared;
+    }
+    body += QStringView(text).mid(ownStart);
     file.sheet.reserve(body.size());
     qsizetype copied = 0;
     for (qsizetype dollar = body.indexOf(u'$'); dollar >= 0;
@@ -220,19 +326,18 @@ std::optional<StyleFile> parseStyleFile(const QString& text, QString* error)
         const qsizetype end = nameEnd(body, dollar + 1);
         if (end == dollar + 1)
             continue; // a "$" that names nothing stays as it is
-        const QStringView name = body.mid(dollar + 1, end - dollar - 1);
-        const auto colour = byName.constFind(name.toString());
-        if (colour == byName.constEnd()) {
-            fail(error,
-                 QStringLiteral("the sheet uses $%1, which the colour table lacks").arg(name));
+        const QStringView name = QStringView(body).mid(dollar + 1, end - dollar - 1);
+        const auto replacement = replacements.constFind(name.toString());
+        if (replacement == replacements.constEnd()) {
+            fail(error, QStringLiteral("the sheet uses $%1, which the tables lack").arg(name));
             return std::nullopt;
         }
-        file.sheet += body.mid(copied, dollar - copied);
-        file.sheet += colour->name(QColor::HexRgb);
+        file.sheet += QStringView(body).mid(copied, dollar - copied);
+        file.sheet += *replacement;
         copied = end;
         dollar = end - 1;
     }
-    file.sheet += body.mid(copied);
+    file.sheet += QStringView(body).mid(copied);
     return file;
 }
 

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
@@ -37,7 +38,6 @@ namespace styles {
 namespace {
 
 const QString kSystemStyle = QStringLiteral("Windows");
-const QString kStyleFolder = QStringLiteral(":/styles");
 // The embedded styles draw on this base so that their palette reaches every control.
 const QString kThemeBase = QStringLiteral("fusion");
 // Weekend days of the drop-down calendars take the colour of this name in a style's table.
@@ -216,9 +216,10 @@ void discover()
     if (s.discovered)
         return;
     s.discovered = true;
-    const QStringList files = QDir(kStyleFolder).entryList(QDir::Files, QDir::Name);
+    const QString folder = kStyleFolder.toString();
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString& fileName : files) {
-        const QString resource = kStyleFolder + u'/' + fileName;
+        const QString resource = folder + u'/' + fileName;
         QFile file(resource);
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -315,7 +316,7 @@ bool applyEmbedded(const Registered& style)
     setApplicationPalette(parsed->palette);
     qApp->setStyleSheet(parsed->sheet);
     if (state().calendars)
-        state().calendars->set(true, StyleManager::TableColour(kWeekendColour));
+        state().calendars->set(true, StyleManager::tableColour(kWeekendColour));
     return true;
 }
 
@@ -369,7 +370,7 @@ StyleManager::ActiveStyleInfo StyleManager::ActiveStyle()
     return {active, active == kSystemStyle ? systemThemesActive() : true};
 }
 
-bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
+bool StyleManager::TrySetStyle(const QString& name, bool ShowErrorDialog)
 {
     discover();
     State& s = state();
@@ -389,8 +390,14 @@ bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
     } else if (found) {
         applied = applyEmbedded(*found); // a file that cannot be read counts as missing
     }
+    if (applied && found->name != s.active) {
+        // The styles cache what they draw under keys that include the palette it was drawn
+        // with, and every widget a sheet polishes gets a palette of its own: after a switch no
+        // key can come up again, and each switch would fill the cache further, up to its limit.
+        QPixmapCache::clear();
+    }
     if (!applied) {
-        if (showErrorDialog)
+        if (ShowErrorDialog)
             showNotFound(notFoundText(name));
         return false;
     }
@@ -398,7 +405,7 @@ bool StyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
     return true;
 }
 
-QColor StyleManager::TableColour(QStringView name)
+QColor StyleManager::tableColour(QStringView name)
 {
     for (const auto& [declared, colour] : state().colours)
         if (declared == name)
@@ -406,7 +413,7 @@ QColor StyleManager::TableColour(QStringView name)
     return {};
 }
 
-void StyleManager::PrepareApplicationStyle()
+void StyleManager::prepareApplicationStyle()
 {
     State& s = state();
     if (s.startupStyleChecked || s.systemCaptured)

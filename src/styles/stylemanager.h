@@ -42,21 +42,21 @@ public:
     static ActiveStyleInfo ActiveStyle();
 
     // Name matched ignoring letter case. Unknown name: false, active style unchanged, and with
-    // showErrorDialog the message "Style '%s' not found" with a single Close button.
+    // ShowErrorDialog the message "Style '%s' not found" with a single Close button.
     // Picking the active style again changes nothing and returns true.
-    static bool TrySetStyle(const QString& name, bool showErrorDialog);
+    static bool TrySetStyle(const QString& name, bool ShowErrorDialog);
     // As TrySetStyle without a message; throws StyleNotFound for an unknown name.
     static void SetStyle(const QString& name);
 
     // A colour of the applied embedded style's table (stylefile.h), for what its sheet does not
     // draw; invalid under "Windows" or for a name the table lacks.
-    static QColor TableColour(QStringView name);
+    static QColor tableColour(QStringView name);
 
     // Before the first window is built: installs the platform's style behind a thin wrapper
     // that reads the menu bar's overflow icon only when it is drawn, which keeps the loading
     // of image plugins out of start-up. Nothing else about the style changes. Does nothing
     // after the first call, or once a style has been applied.
-    static void PrepareApplicationStyle();
+    static void prepareApplicationStyle();
 
     // Tests replace the message box with a function that receives its text; an empty function
     // restores the real one.

@@ -159,7 +159,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     if (m_options.settingsFile.isEmpty())
         m_options.settingsFile = formstorage::FormStorage::defaultSettingsFile();
 
-    styles::StyleManager::PrepareApplicationStyle();
+    styles::StyleManager::prepareApplicationStyle();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ovalith"));
     // A fixed frame with a system menu and a minimise button; the maximise hint is cleared

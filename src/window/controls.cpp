@@ -211,7 +211,7 @@ void DatePicker::paintEvent(QPaintEvent* event)
 {
     QDateEdit::paintEvent(event);
     const QColor colour =
-        styles::StyleManager::TableColour(isEnabled() ? u"Arrow" : u"ArrowDisabled");
+        styles::StyleManager::tableColour(isEnabled() ? u"Arrow" : u"ArrowDisabled");
     if (!colour.isValid() || !calendarPopup())
         return;
     // 7 by 4 pixels, centred beside the button's dividing line.

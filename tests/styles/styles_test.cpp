@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -326,6 +327,27 @@ TEST_F(Styles, NoWidgetKeepsTheColoursOfTheStyleBefore)
     }
 }
 
+// What the styles drew before a switch is keyed by palettes that no widget has any more; kept, it
+// would pile up at every switch until the cache is full.
+TEST_F(Styles, SwitchingEmptiesThePixmapCache)
+{
+    const QString key = QStringLiteral("ovalith-test-pixmap");
+    QPixmap drawn(16, 16);
+    drawn.fill(Qt::red);
+    for (const char* look : {"Pink", "Sky", "Windows"}) {
+        SCOPED_TRACE(look);
+        ASSERT_TRUE(QPixmapCache::insert(key, drawn));
+        ASSERT_TRUE(StyleManager::TrySetStyle(QString::fromLatin1(look), false));
+        QPixmap found;
+        EXPECT_FALSE(QPixmapCache::find(key, &found));
+    }
+    // Picking the active style again changes nothing, the cache included.
+    ASSERT_TRUE(QPixmapCache::insert(key, drawn));
+    ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("windows"), false));
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
+}
+
 TEST_F(Styles, SwitchingLeavesWindowFlagsAlone)
 {
     QWidget window;
@@ -560,6 +582,43 @@ TEST(StyleFiles, ColourTableFillsThePaletteAndTheSheet)
                                           "QFrame { border-color: #010203 #102030; }\n"));
 }
 
+// What differs between looks that share a sheet, besides colours: values put in as they are. The
+// value table is read only right after the colours, and is no part of the sheet.
+TEST(StyleFiles, ValueTableFillsTheSheetAfterTheSharedOne)
+{
+    const QString table = QStringLiteral("/* colours\n Window #102030\n Button #405060\n*/\n");
+    const QString values = QStringLiteral("/* values\n"
+                                          "   Radius  4px   corners\n"
+                                          "   Marks   sky   a folder\n"
+                                          "*/\n");
+    const QString own = QStringLiteral(
+        "QPushButton { border-radius: $Radius; image: url(:/styles/$Marks/tick.svg); }\n");
+    const auto file =
+        parseStyleFile(QStringLiteral("/* Ovalith style 1.0; name: T */\n") + table + values + own);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->sheet, QStringLiteral("\nQPushButton { border-radius: 4px; "
+                                          "image: url(:/styles/sky/tick.svg); }\n"));
+
+    // Further on, a comment opening with the word is the sheet's own and names nothing.
+    const QString later = QStringLiteral("/* Ovalith style 1.0; name: T */\n") + table +
+                          QStringLiteral("QLabel { }\n/* values\n are not read here */\n");
+    const auto plain = parseStyleFile(later);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->sheet.contains(QStringLiteral("are not read here")));
+
+    // A shared sheet comes first and takes its names from the style's tables.
+    const auto sky = embedded(QStringLiteral("Sky"));
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(sky->header.sheet, QStringLiteral("shared/sheet.qss"));
+    EXPECT_TRUE(sky->sheet.contains(QStringLiteral("url(:/styles/sky/tick.svg)")));
+    EXPECT_TRUE(sky->sheet.contains(QStringLiteral("border-radius: 2px")));
+    const auto amended = parseStyleFile(readResource(QStringLiteral(":/styles/sky.qss")) +
+                                        QStringLiteral("QLabel { color: $Text; }\n"));
+    ASSERT_TRUE(amended);
+    EXPECT_TRUE(amended->sheet.startsWith(sky->sheet));
+    EXPECT_TRUE(amended->sheet.endsWith(QStringLiteral("QLabel { color: #0e2b45; }\n")));
+}
+
 TEST(StyleFiles, MalformedFilesAreRejectedWithAReason)
 {
     const QString header = QStringLiteral("/* Ovalith style 1.0; name: T */\n");
@@ -579,6 +638,18 @@ TEST(StyleFiles, MalformedFilesAreRejectedWithAReason)
                                                   " Window #000000\n*/")},
         {"no Button", header + QStringLiteral("/* colours\n Window #ffffff\n*/")},
         {"undeclared colour", header + table + QStringLiteral("QLabel { color: $Nope; }")},
+        {"shared sheet missing",
+         QStringLiteral("/* Ovalith style 1.0; name: T; sheet: shared/nope.qss */\n") + table},
+        {"shared sheet outside the styles",
+         QStringLiteral("/* Ovalith style 1.0; name: T; sheet: ../images/ovalith.svg */\n") +
+             table},
+        {"shared sheet elsewhere",
+         QStringLiteral("/* Ovalith style 1.0; name: T; sheet: :/images/ovalith.svg */\n") + table},
+        {"value without a value", header + table + QStringLiteral("/* values\n Radius\n*/")},
+        {"value that ends a rule", header + table + QStringLiteral("/* values\n Radius 3px;\n*/")},
+        {"value named as a colour", header + table + QStringLiteral("/* values\n Window 3px\n*/")},
+        {"value repeated", header + table + QStringLiteral("/* values\n A 1px\n A 2px\n*/")},
+        {"unclosed value table", header + table + QStringLiteral("/* values\n Radius 3px\n")},
         {"empty", QString()},
     };
     for (const auto& c : cases) {
@@ -768,8 +839,8 @@ TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
     }
     // The system look draws its own arrow.
     ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
-    EXPECT_FALSE(StyleManager::TableColour(u"Arrow").isValid());
-    EXPECT_FALSE(StyleManager::TableColour(u"ArrowDisabled").isValid());
+    EXPECT_FALSE(StyleManager::tableColour(u"Arrow").isValid());
+    EXPECT_FALSE(StyleManager::tableColour(u"ArrowDisabled").isValid());
 }
 
 } // namespace
@@ -780,7 +851,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As the window does before it is built.
-    StyleManager::PrepareApplicationStyle();
+    StyleManager::prepareApplicationStyle();
     g_startPalette = QApplication::palette();
     g_startStyle = baseStyleName();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
+// Drives the main window as a user does, round after round, and prints the memory in use.
+// Usage: memory_drive [rounds] [every]    (default 1000 rounds, a line every 50)
+// Each round: Go, open and close Details, open and close Start From, switch to the next look.
+// Prints "round <n> rss-kib <resident KiB> heap-kib <allocated KiB>" after round 0 (the
+// first, which fills Qt's caches) and every <every> rounds. The window is reached only through
+// its menu items and buttons, found by object name.
+#include "window/agedate.h"
+#include "window/appresources.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+long residentKib()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long heapKib()
+{
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "memory_drive: %s\n", what);
+    std::exit(1);
+}
+
+// Lets the window handle what the last step posted, deferred deletes included.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Opens a dialog through its menu item and closes it as Cancel or Close does.
+void openAndClose(QAction* item)
+{
+    item->trigger();
+    settle();
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        fail(qPrintable(QStringLiteral("%1 opened no dialog").arg(item->objectName())));
+    dialog->reject();
+    settle();
+}
+
+// The offscreen platform's notes on what it cannot do, once per dialog, would bury the figures.
+void quietPlatformNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (!message.startsWith(QStringLiteral("This plugin does not support")))
+        std::fprintf(stderr, "%d: %s\n", type, qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int every = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+
+    qInstallMessageHandler(quietPlatformNotes);
+    QApplication app(argc, argv);
+    window::registerFonts();
+    QTemporaryDir settings;
+    if (!settings.isValid())
+        fail("cannot make a settings folder");
+    FormOptions options;
+    options.settingsFile = settings.filePath(QStringLiteral("Ovalith.xml"));
+    options.errorBox = [](const QString& title, const QString& text) {
+        std::fprintf(stderr, "error box %s: %s\n", qPrintable(title), qPrintable(text));
+    };
+    TForm1 form(options);
+    form.show();
+    settle();
+
+    auto* go = form.findChild<QAbstractButton*>(QStringLiteral("Calculate"));
+    auto* details = form.findChild<QAction*>(QStringLiteral("Details1"));
+    auto* startFrom = form.findChild<QAction*>(QStringLiteral("StartFrom1"));
+    auto* themeMenu = form.findChild<QMenu*>(QStringLiteral("Theme1"));
+    if (!go || !details || !startFrom || !themeMenu)
+        fail("the window lacks Go, Details, Start From or the Theme menu");
+    QList<QAction*> looks;
+    for (QAction* action : themeMenu->actions())
+        if (action->isCheckable())
+            looks.append(action);
+    if (looks.isEmpty())
+        fail("the Theme menu lists no looks");
+
+    for (int round = 0; round <= rounds; ++round) {
+        go->click();
+        settle();
+        openAndClose(details);
+        openAndClose(startFrom);
+        looks.at(round % looks.size())->trigger();
+        settle();
+        if (round % every == 0)
+            std::printf("round %d rss-kib %ld heap-kib %ld\n", round, residentKib(), heapKib());
+        std::fflush(stdout);
+    }
+    return 0;
+}
