@@ -23,12 +23,19 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <system_error>
 #endif
 
 namespace {
@@ -581,6 +588,50 @@ TEST_F(DetailsTest, SavedFilesNeverGoThroughALinkTheyShouldNot)
     EXPECT_EQ(readAll(path(QStringLiteral("authorized_keys"))), QByteArray("ssh-ed25519 AAAA"));
 #endif
 }
+
+#ifdef Q_OS_LINUX
+// A full disk (a small tmpfs, root only): the earlier calendar and PDF files stay byte for byte,
+// nothing else is left there, and each message names the file and the system's reason.
+TEST_F(DetailsTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString disk = path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkdir(disk));
+    if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto unmount = qScopeGuard([&disk] { umount(QFile::encodeName(disk).constData()); });
+    openWithSeams();
+    calculateWorkedExample();
+    calendarFile = disk + QStringLiteral("/baby.ics");
+    printFile = disk + QStringLiteral("/baby.pdf");
+    writeFile(calendarFile, "an earlier calendar");
+    writeFile(printFile, "an earlier page");
+    {
+        QFile filler(disk + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    form->SaveToCalendar1->trigger();
+    form->Print1->trigger();
+    ASSERT_EQ(errors.size(), 2u);
+    const QString reason =
+        QString::fromStdString(std::error_code(ENOSPC, std::generic_category()).message());
+    EXPECT_EQ(errors[0].text, QStringLiteral("Could not save the calendar file \"%1\": %2. Any "
+                                             "earlier file of that name is unchanged.")
+                                  .arg(calendarFile, reason));
+    EXPECT_EQ(errors[1].text, QStringLiteral("Could not print to the file \"%1\": %2. Any "
+                                             "earlier file of that name is unchanged.")
+                                  .arg(printFile, reason));
+    EXPECT_EQ(readAll(calendarFile), QByteArray("an earlier calendar"));
+    EXPECT_EQ(readAll(printFile), QByteArray("an earlier page"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"baby.ics", "baby.pdf", "filler"}));
+}
+#endif
 
 TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
 {
