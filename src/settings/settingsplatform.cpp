@@ -202,16 +202,21 @@ bool rewriteInPlace(const fs::path& file, std::string_view bytes, bool withSteps
     }
     const std::size_t half = bytes.size() / 2;
     bool ok = writeAll(h, bytes.substr(0, half));
-    if (ok && withSteps) {
-        step(3);
-    }
-    ok = ok && writeAll(h, bytes.substr(half));
-    if (ok && withSteps) {
-        step(4);
-    }
-    ok = ok && SetEndOfFile(h) != 0;
-    if (ok && withSteps) {
-        step(5);
+    try {
+        if (ok && withSteps) {
+            step(3);
+        }
+        ok = ok && writeAll(h, bytes.substr(half));
+        if (ok && withSteps) {
+            step(4);
+        }
+        ok = ok && SetEndOfFile(h) != 0;
+        if (ok && withSteps) {
+            step(5);
+        }
+    } catch (...) {
+        CloseHandle(h); // as a killed process's handles are
+        throw;
     }
     ok = ok && FlushFileBuffers(h) != 0;
     const DWORD error = GetLastError();
@@ -335,6 +340,16 @@ OldFileState inspectOld(const fs::path& real)
     old.exists = (old.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     old.other = !old.exists;
     old.writable = old.exists && (old.attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    if (old.exists) {
+        const HANDLE h =
+            CreateFileW(real.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (h != INVALID_HANDLE_VALUE) {
+            old.linked = GetFileInformationByHandle(h, &info) != 0 && info.nNumberOfLinks > 1;
+            CloseHandle(h);
+        }
+    }
     return old;
 }
 
@@ -549,16 +564,21 @@ bool rewriteInPlace(const fs::path& file, std::string_view bytes, bool withSteps
 #endif
     const std::size_t half = bytes.size() / 2;
     ok = ok && writeAll(fd, bytes.substr(0, half));
-    if (ok && withSteps) {
-        step(3);
-    }
-    ok = ok && writeAll(fd, bytes.substr(half));
-    if (ok && withSteps) {
-        step(4);
-    }
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
-    if (ok && withSteps) {
-        step(5);
+    try {
+        if (ok && withSteps) {
+            step(3);
+        }
+        ok = ok && writeAll(fd, bytes.substr(half));
+        if (ok && withSteps) {
+            step(4);
+        }
+        ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+        if (ok && withSteps) {
+            step(5);
+        }
+    } catch (...) {
+        ::close(fd); // as a killed process's files are
+        throw;
     }
     ok = ok && ::fsync(fd) == 0;
     const int error = errno;
