@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -117,6 +119,12 @@ FormStorage::FormStorage(QWidget* form, QString settingsFile)
 {
     if (form) {
         d->section = form->objectName();
+    }
+    // The user's own folder keeps the whole new content while the file is rewritten in place.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (!config.isEmpty()) {
+        d->file.setJournal(toPath(config) /
+                           (std::string(settings::kSettingsFileName) + ".journal"));
     }
     d->file.load();
 }
@@ -234,6 +242,34 @@ void FormStorage::save()
         }
     }
     d->saved = true;
+
+    // Said now, while the window is there to say it, rather than lost at the end without a word.
+    const QString file = QDir::toNativeSeparators(d->fileName);
+    switch (d->file.saveProblem()) {
+    case settings::SaveProblem::None:
+        break;
+    case settings::SaveProblem::TooLarge:
+        throw std::runtime_error(
+            QStringLiteral("The settings could not be saved: \"%1\" would grow beyond the %2 MiB "
+                           "a settings file may hold. The file is left as it was.")
+                .arg(file)
+                .arg(settings::kMaxFileSize >> 20)
+                .toStdString());
+    case settings::SaveProblem::WouldNotReadBack:
+        throw std::runtime_error(QStringLiteral("The settings could not be saved: \"%1\" would "
+                                                "not read back as written. The file is left as "
+                                                "it was.")
+                                     .arg(file)
+                                     .toStdString());
+    case settings::SaveProblem::BadFileStuck:
+        throw std::runtime_error(
+            QStringLiteral("The settings could not be saved: \"%1\" is damaged, and its folder "
+                           "does not let it be renamed and kept. It is left as it is, and the "
+                           "program starts with its default settings until the file is mended "
+                           "or removed.")
+                .arg(file)
+                .toStdString());
+    }
 }
 
 void FormStorage::Impl::savePlacement()

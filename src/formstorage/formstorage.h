@@ -70,7 +70,9 @@ public:
     // any triggered() handler. Damaged values are read by the reading rules, never an error.
     void restore();
     // Writes "FormVersion", and the placement and stored properties when restore() has run,
-    // into the document in memory. Never fails.
+    // into the document in memory. Then, when the file will not take the document at the end
+    // (grown beyond the size a settings file may hold, or a damaged file its folder will not
+    // let be kept aside), throws std::runtime_error saying so, once per run, for the error box.
     void save();
 
     // The full path of the file in use (FFullFileName). Never fails.

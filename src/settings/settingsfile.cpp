@@ -355,8 +355,11 @@ LoadStatus SettingsFile::load()
     if (*real != m_file) {
         removeLeftoverTemporaries(*real);
     }
-    if (!fs::is_regular_file(fs::status(*real, ec))) {
+    if (!fs::is_regular_file(fs::status(*real, ec)) || breaksSharedFolderRule(*real)) {
         return m_status = LoadStatus::Unreadable;
+    }
+    if (!m_journal.empty()) {
+        finishInterruptedRewrite(*real, m_journal);
     }
     m_readOnly = isReadOnlyFile(*real);
     std::string bytes;
@@ -378,8 +381,30 @@ void SettingsFile::setValue(std::string_view path, std::string_view value)
     }
 }
 
+SaveProblem SettingsFile::saveProblem() const
+{
+    if (m_readOnly || m_status == LoadStatus::Unreadable) {
+        return SaveProblem::None;
+    }
+    const std::string bytes = m_doc.serialize();
+    if (bytes.size() > kMaxFileSize) {
+        return SaveProblem::TooLarge;
+    }
+    if (!m_doc.readsBackFrom(bytes)) {
+        return SaveProblem::WouldNotReadBack;
+    }
+    const fs::path folder = m_file.parent_path().empty() ? fs::path(".") : m_file.parent_path();
+    std::error_code ec;
+    if (m_status == LoadStatus::Malformed && !m_badKept && fs::is_directory(folder, ec) &&
+        !isDirectoryWritable(folder)) {
+        return SaveProblem::BadFileStuck;
+    }
+    return SaveProblem::None;
+}
+
 SaveStatus SettingsFile::save()
 {
+    m_lastWrite = {};
     if (m_readOnly || m_status == LoadStatus::Unreadable) {
         return SaveStatus::SkippedReadOnly;
     }
@@ -400,8 +425,9 @@ SaveStatus SettingsFile::save()
     // file of the user's. A link is checked again now, as it may point elsewhere by now.
     const bool keepAside = (m_status == LoadStatus::Malformed && !m_badKept) ||
                            (isLink(m_file) && !leadsToSettingsDocument(m_file));
-    if (!replaceFileAtomically(m_file, bytes, m_fault,
-                               keepAside ? OldFile::KeepAside : OldFile::Replace)) {
+    m_lastWrite = replaceFileAtomically(
+        m_file, bytes, m_fault, keepAside ? OldFile::KeepAside : OldFile::Replace, m_journal);
+    if (!m_lastWrite) {
         return SaveStatus::Failed;
     }
     m_badKept = m_badKept || keepAside;

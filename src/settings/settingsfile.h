@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace settings {
 
@@ -112,6 +113,16 @@ enum class SaveStatus
                      // own name
 };
 
+// What would keep save() from writing, as far as it can be seen without writing.
+enum class SaveProblem
+{
+    None,
+    TooLarge,         // the document has grown beyond kMaxFileSize: the reader would refuse it
+    WouldNotReadBack, // the file would not read back as the same document
+    BadFileStuck,     // a malformed file that its folder will not let be renamed aside: it
+                      // stays as it is, and every start reads defaults from it
+};
+
 class SettingsFile
 {
 public:
@@ -119,8 +130,10 @@ public:
     explicit SettingsFile(std::filesystem::path file);
 
     // Reads the file once, after removing temporary files an earlier write cut short left
-    // behind. Also decides, for the whole run, whether writes are skipped (a read-only file).
-    // On failure: see LoadStatus; the document is empty, never an exception.
+    // behind and finishing an in-place rewrite a kill cut short (see setJournal). Also decides,
+    // for the whole run, whether writes are skipped (a read-only file, or another user's file in
+    // a folder others may write: breaksSharedFolderRule). On failure: see LoadStatus; the
+    // document is empty, never an exception.
     LoadStatus load();
 
     // Writes the document crash-safely (replaceFileAtomically): a failure leaves the old file
@@ -129,6 +142,18 @@ public:
     // nothing is written through a link to anything but a well-formed settings file. On
     // failure: Failed, and no temporary file is left.
     SaveStatus save();
+
+    // What would keep the next save() from writing; None also when it is skipped on purpose
+    // (read-only). Never fails.
+    SaveProblem saveProblem() const;
+
+    // Why the last save() could not write the file; success when it wrote or did not try.
+    const WriteResult& lastWrite() const { return m_lastWrite; }
+
+    // Where an in-place rewrite keeps the whole new content first (a file in a folder of the
+    // user's own), so that the next load() can finish it after a kill. Empty: no journal, and
+    // a kill during such a rewrite can leave the file malformed. Never fails.
+    void setJournal(std::filesystem::path journal) { m_journal = std::move(journal); }
 
     // The item's value, or nullopt when it does not exist. Never fails.
     std::optional<std::string> value(std::string_view path) const { return m_doc.value(path); }
@@ -151,6 +176,8 @@ private:
     bool m_readOnly = false;
     bool m_badKept = false; // a malformed file read at load has been moved aside
     WriteFault m_fault = WriteFault::None;
+    WriteResult m_lastWrite;
+    std::filesystem::path m_journal;
 };
 
 // The settings file to use: "Ovalith.xml" beside the executable when it exists there or the

@@ -4,7 +4,12 @@
 #include "settings/settingsplatform.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -86,6 +91,65 @@ bool processRunning(unsigned long pid);
 bool isOwnPlainFile(const fs::path& file);
 bool removeFile(const fs::path& file);
 
+// What a replace needs to know of the entry it replaces.
+struct OldFileState
+{
+    bool exists = false;   // a plain file is there
+    bool other = false;    // something that is no plain file is there (a folder, a device)
+    bool writable = false; // this process may write it, so it can be rewritten in place
+    bool linked = false;   // other names (hard links) that a replace would part from it
+#ifdef _WIN32
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+#else
+    struct stat st
+    {};
+#endif
+};
+
+#ifdef _WIN32
+using Handle = HANDLE;
+#else
+using Handle = int;
+#endif
+
+// The primitives each system supplies to replaceFileAtomically(). Each returns false on
+// failure with the reason left for lastError(), read before anything else runs.
+std::error_code lastError();
+bool isNameTaken(const std::error_code& code);
+bool isRefusal(const std::error_code& code); // no permission for this step
+WriteError resolveTarget(const fs::path& target, fs::path& real);
+OldFileState inspectOld(const fs::path& real);
+bool createExclusive(const fs::path& temp, const OldFileState& old, Handle& handle);
+// Gives the new file the old one's owner and permissions; ownerKept false when the owner
+// could not be given.
+bool prepareTemporary(Handle handle, const OldFileState& old, bool& ownerKept);
+bool writeAll(Handle handle, std::string_view bytes);
+bool flushFile(Handle handle);
+bool closeFile(Handle handle);
+// Attributes that can only be set once the file is closed (Windows).
+bool finishAttributes(const fs::path& temp, const OldFileState& old);
+bool replaceEntry(const fs::path& temp, const fs::path& real, const OldFileState& old);
+bool renameReplacing(const fs::path& from, const fs::path& to);
+// The whole content into the existing file itself, never through a link; room for it is
+// taken first where the system can, so that a full disk leaves the file as it was. Calls
+// step(3..5) when withSteps.
+bool rewriteInPlace(const fs::path& file, std::string_view bytes, bool withSteps);
+// Makes a rename itself survive a power cut.
+void syncFolder(const fs::path& folder);
+
+std::function<void(int)>& rewriteStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+void step(int n)
+{
+    if (const auto& hook = rewriteStepHook()) {
+        hook(n);
+    }
+}
+
 } // namespace
 
 #ifdef _WIN32
@@ -129,17 +193,36 @@ bool writeAll(HANDLE h, std::string_view bytes)
     return true;
 }
 
-// The folder refuses a new file but the file may be written: the whole content goes into the
-// file itself, so that its attributes stay.
-bool rewriteInPlace(const fs::path& file, std::string_view bytes)
+bool rewriteInPlace(const fs::path& file, std::string_view bytes, bool withSteps)
 {
     const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return false;
     }
-    bool ok = writeAll(h, bytes) && SetEndOfFile(h) != 0 && FlushFileBuffers(h) != 0;
-    return CloseHandle(h) != 0 && ok;
+    const std::size_t half = bytes.size() / 2;
+    bool ok = writeAll(h, bytes.substr(0, half));
+    try {
+        if (ok && withSteps) {
+            step(3);
+        }
+        ok = ok && writeAll(h, bytes.substr(half));
+        if (ok && withSteps) {
+            step(4);
+        }
+        ok = ok && SetEndOfFile(h) != 0;
+        if (ok && withSteps) {
+            step(5);
+        }
+    } catch (...) {
+        CloseHandle(h); // as a killed process's handles are
+        throw;
+    }
+    ok = ok && FlushFileBuffers(h) != 0;
+    const DWORD error = GetLastError();
+    ok = CloseHandle(h) != 0 && ok;
+    SetLastError(error);
+    return ok;
 }
 
 Rename renameNoReplace(const fs::path& from, const fs::path& to)
@@ -219,89 +302,127 @@ std::optional<fs::path> followLinkSafely(const fs::path& file)
     return fs::path(name);
 }
 
-bool replaceFileAtomically(const fs::path& target, std::string_view bytes, WriteFault fault,
-                           OldFile oldFile)
+namespace {
+
+std::error_code lastError()
 {
-    fs::path real = target;
-    if (oldFile == OldFile::Replace) {
-        const auto resolved = followLinkSafely(target);
-        if (!resolved) {
-            return false;
-        }
-        real = *resolved;
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
+bool isNameTaken(const std::error_code& code)
+{
+    return code.value() == ERROR_FILE_EXISTS || code.value() == ERROR_ALREADY_EXISTS;
+}
+
+bool isRefusal(const std::error_code& code)
+{
+    return code.value() == ERROR_ACCESS_DENIED;
+}
+
+// Who may plant a link is up to the folder's permissions here.
+WriteError resolveTarget(const fs::path& target, fs::path& real)
+{
+    const auto resolved = followLinkSafely(target);
+    if (!resolved) {
+        return WriteError::DanglingLink;
     }
-    if (fault == WriteFault::CreateTemporary) {
-        return false;
+    real = *resolved;
+    return WriteError::None;
+}
+
+OldFileState inspectOld(const fs::path& real)
+{
+    OldFileState old;
+    old.attributes = GetFileAttributesW(real.c_str());
+    if (old.attributes == INVALID_FILE_ATTRIBUTES) {
+        return old;
     }
-    DWORD old = GetFileAttributesW(real.c_str());
-    const bool haveOld = old != INVALID_FILE_ATTRIBUTES &&
-                         (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    fs::path temp;
-    for (unsigned attempt = 0; attempt < 16 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = temporaryNameFor(real, attempt);
-        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_ACCESS_DENIED && oldFile == OldFile::Replace && haveOld &&
-                (old & FILE_ATTRIBUTE_READONLY) == 0) {
-                return rewriteInPlace(real, bytes);
-            }
-            if (error != ERROR_FILE_EXISTS) {
-                return false;
-            }
-        }
-    }
-    if (h == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    bool ok =
-        writeAll(h, fault == WriteFault::WriteHalf ? bytes.substr(0, bytes.size() / 2) : bytes);
-    ok = ok && fault != WriteFault::WriteHalf;
-    ok = ok && fault != WriteFault::Flush && FlushFileBuffers(h) != 0;
-    ok = CloseHandle(h) != 0 && ok;
-    ok = ok && fault != WriteFault::Replace;
-    if (ok && haveOld) {
-        // ReplaceFileW keeps the replaced file's attributes itself; giving them to the new file
-        // first also keeps them where a replace does not (Wine), and is in place before the
-        // file is. Read-only stays out: a read-only file is never written.
-        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        if ((old & kept) != 0) {
-            ok = SetFileAttributesW(temp.c_str(), old & kept) != 0;
+    old.exists = (old.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    old.other = !old.exists;
+    old.writable = old.exists && (old.attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    if (old.exists) {
+        const HANDLE h =
+            CreateFileW(real.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (h != INVALID_HANDLE_VALUE) {
+            old.linked = GetFileInformationByHandle(h, &info) != 0 && info.nNumberOfLinks > 1;
+            CloseHandle(h);
         }
     }
-    std::optional<fs::path> aside;
-    if (ok && oldFile == OldFile::KeepAside) {
-        if (old != INVALID_FILE_ATTRIBUTES) {
-            aside = moveAside(real);
-            ok = aside.has_value();
-        }
-        // Never over a name that has come back in the meantime.
-        ok = ok && MoveFileExW(temp.c_str(), real.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    } else if (ok && haveOld) {
-        // Creating a file over a hidden one with normal attributes is refused; ReplaceFileW
-        // keeps the replaced file's attributes instead.
-        ok = ReplaceFileW(real.c_str(), temp.c_str(), nullptr,
-                          REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                          nullptr) != 0;
-        // The old file is already gone and the new one still has its temporary name.
-        if (!ok && GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-            ok = MoveFileExW(temp.c_str(), real.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        }
-    } else if (ok) {
-        ok = MoveFileExW(temp.c_str(), real.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return old;
+}
+
+bool createExclusive(const fs::path& temp, const OldFileState&, Handle& handle)
+{
+    handle = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    return handle != INVALID_HANDLE_VALUE;
+}
+
+bool prepareTemporary(Handle, const OldFileState&, bool& ownerKept)
+{
+    ownerKept = true;
+    return true;
+}
+
+bool flushFile(Handle handle)
+{
+    return FlushFileBuffers(handle) != 0;
+}
+
+bool closeFile(Handle handle)
+{
+    return CloseHandle(handle) != 0;
+}
+
+bool finishAttributes(const fs::path& temp, const OldFileState& old)
+{
+    // ReplaceFileW keeps the replaced file's attributes itself; giving them to the new file
+    // first also keeps them where a replace does not (Wine), and is in place before the file
+    // is. Read-only stays out: a read-only file is never written.
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (!old.exists || (old.attributes & kept) == 0) {
+        return true;
     }
-    if (!ok) {
-        DeleteFileW(temp.c_str());
-        if (aside) {
-            renameNoReplace(*aside, real);
-        }
+    return SetFileAttributesW(temp.c_str(), old.attributes & kept) != 0;
+}
+
+bool replaceEntry(const fs::path& temp, const fs::path& real, const OldFileState& old)
+{
+    if (!old.exists) {
+        return MoveFileExW(temp.c_str(), real.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
-    return ok;
+    // Creating a file over a hidden one with normal attributes is refused; ReplaceFileW keeps
+    // the replaced file's attributes instead.
+    if (ReplaceFileW(real.c_str(), temp.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                     nullptr) != 0) {
+        return true;
+    }
+    // The old file is already gone and the new one still has its temporary name.
+    if (GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+        return MoveFileExW(temp.c_str(), real.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    return false;
+}
+
+bool renameReplacing(const fs::path& from, const fs::path& to)
+{
+    return MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void syncFolder(const fs::path&) {}
+
+} // namespace
+
+bool breaksSharedFolderRule(const fs::path&)
+{
+    return false;
 }
 
 bool isDirectoryWritable(const fs::path& folder)
@@ -381,6 +502,21 @@ bool isReadOnlyFile(const fs::path& file)
 
 namespace {
 
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+bool isNameTaken(const std::error_code& code)
+{
+    return code.value() == EEXIST;
+}
+
+bool isRefusal(const std::error_code& code)
+{
+    return code.value() == EACCES || code.value() == EPERM;
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -396,7 +532,6 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Makes the rename itself survive a power cut.
 void syncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -406,9 +541,7 @@ void syncFolder(const fs::path& folder)
     }
 }
 
-// The folder refuses a new file but the file may be written: the whole content goes into the
-// file itself, so that its owner, permissions and links stay. Never through a link.
-bool rewriteInPlace(const fs::path& file, std::string_view bytes)
+bool rewriteInPlace(const fs::path& file, std::string_view bytes, bool withSteps)
 {
     const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -416,10 +549,42 @@ bool rewriteInPlace(const fs::path& file, std::string_view bytes)
     }
     struct stat st
     {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        ok = false;
+    }
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
+    // Room first: a full disk then refuses before a byte of the old content is gone.
+    if (ok && static_cast<std::uintmax_t>(st.st_size) < bytes.size() &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        ok = false;
+    }
+#endif
+    const std::size_t half = bytes.size() / 2;
+    ok = ok && writeAll(fd, bytes.substr(0, half));
+    try {
+        if (ok && withSteps) {
+            step(3);
+        }
+        ok = ok && writeAll(fd, bytes.substr(half));
+        if (ok && withSteps) {
+            step(4);
+        }
+        ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+        if (ok && withSteps) {
+            step(5);
+        }
+    } catch (...) {
+        ::close(fd); // as a killed process's files are
+        throw;
+    }
     ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    const int error = errno;
+    ok = ::close(fd) == 0 && ok;
+    errno = error;
+    return ok;
 }
 
 Rename renameNoReplace(const fs::path& from, const fs::path& to)
@@ -512,83 +677,100 @@ bool isLink(const fs::path& file)
     return ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool replaceFileAtomically(const fs::path& target, std::string_view bytes, WriteFault fault,
-                           OldFile oldFile)
+namespace {
+
+WriteError resolveTarget(const fs::path& target, fs::path& real)
 {
-    fs::path real = target;
-    if (oldFile == OldFile::Replace) {
-        const auto resolved = followLinkSafely(target);
-        if (!resolved) {
-            return false;
-        }
+    if (const auto resolved = followLinkSafely(target)) {
         real = *resolved;
+        return WriteError::None;
     }
-    if (fault == WriteFault::CreateTemporary) {
-        return false;
-    }
-    struct stat old
+    // Tell a refused link from one that leads nowhere: the first hop decides for the message.
+    struct stat link
     {};
-    const bool haveOld = ::lstat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    struct stat dir
+    {};
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (::lstat(target.c_str(), &link) == 0 && ::stat(folder.c_str(), &dir) == 0 &&
+        (dir.st_mode & S_IWOTH) != 0 && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {
+        return WriteError::ForeignLink;
+    }
+    return WriteError::DanglingLink;
+}
+
+OldFileState inspectOld(const fs::path& real)
+{
+    OldFileState old;
+    if (::lstat(real.c_str(), &old.st) != 0) {
+        return old;
+    }
+    old.exists = S_ISREG(old.st.st_mode);
+    old.other = !old.exists;
+    old.writable = old.exists && ::access(real.c_str(), W_OK) == 0;
+    old.linked = old.exists && old.st.st_nlink > 1;
+    return old;
+}
+
+bool createExclusive(const fs::path& temp, const OldFileState& old, Handle& handle)
+{
     // Private until it has the old file's permissions; with no old file the usual ones.
-    const mode_t mode = haveOld ? 0600 : 0666;
-    int fd = -1;
-    int error = 0;
-    fs::path temp;
-    for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = temporaryNameFor(real, attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST) {
-            error = errno;
-            break;
-        }
+    handle = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    old.exists ? 0600 : 0666);
+    return handle >= 0;
+}
+
+bool prepareTemporary(Handle handle, const OldFileState& old, bool& ownerKept)
+{
+    ownerKept = true;
+    if (!old.exists) {
+        return true;
     }
-    if (fd < 0) {
-        if (oldFile == OldFile::Replace && haveOld && (error == EACCES || error == EPERM) &&
-            ::access(real.c_str(), W_OK) == 0) {
-            return rewriteInPlace(real, bytes);
-        }
-        return false;
+    // Owner first: changing it may clear the set-id bits that fchmod then puts back.
+    if (old.st.st_uid != ::geteuid() || old.st.st_gid != ::getegid()) {
+        ownerKept = ::fchown(handle, old.st.st_uid, old.st.st_gid) == 0;
     }
-    bool ok = true;
-    if (haveOld) {
-        // Owner first: changing it may clear the set-id bits that fchmod then puts back.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-        }
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    }
-    if (fault == WriteFault::WriteHalf) {
-        writeAll(fd, bytes.substr(0, bytes.size() / 2));
-        ok = false;
-    }
-    ok = ok && writeAll(fd, bytes);
-    ok = ok && fault != WriteFault::Flush && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && fault != WriteFault::Replace;
-    std::optional<fs::path> aside;
-    if (ok && oldFile == OldFile::KeepAside && (haveOld || isLink(real) || fs::exists(real))) {
-        aside = moveAside(real);
-        ok = aside.has_value();
-    }
-    bool replaced = false;
-    if (ok) {
-        replaced = ::rename(temp.c_str(), real.c_str()) == 0;
-        // A sticky folder lets us add a file but not replace another user's.
-        if (!replaced && (errno == EPERM || errno == EACCES) && oldFile == OldFile::Replace &&
-            haveOld && ::access(real.c_str(), W_OK) == 0) {
-            ::unlink(temp.c_str());
-            return rewriteInPlace(real, bytes);
-        }
-    }
-    if (!replaced) {
-        ::unlink(temp.c_str());
-        if (aside) {
-            renameNoReplace(*aside, real);
-        }
-        return false;
-    }
-    syncFolder(real.parent_path());
+    return ::fchmod(handle, old.st.st_mode & 07777) == 0;
+}
+
+bool flushFile(Handle handle)
+{
+    return ::fsync(handle) == 0;
+}
+
+bool closeFile(Handle handle)
+{
+    return ::close(handle) == 0;
+}
+
+bool finishAttributes(const fs::path&, const OldFileState&)
+{
     return true;
+}
+
+bool replaceEntry(const fs::path& temp, const fs::path& real, const OldFileState&)
+{
+    return ::rename(temp.c_str(), real.c_str()) == 0;
+}
+
+bool renameReplacing(const fs::path& from, const fs::path& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
+bool breaksSharedFolderRule(const fs::path& path)
+{
+    struct stat entry
+    {};
+    struct stat dir
+    {};
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (::lstat(path.c_str(), &entry) != 0 || ::stat(folder.c_str(), &dir) != 0) {
+        return false;
+    }
+    return (dir.st_mode & S_IWOTH) != 0 && entry.st_uid != ::geteuid() &&
+           entry.st_uid != dir.st_uid;
 }
 
 bool isDirectoryWritable(const fs::path& folder)
@@ -621,6 +803,335 @@ std::string systemCharsetName()
 }
 
 #endif
+
+namespace {
+
+constexpr std::string_view kJournalMark = "Ovalith rewrite journal 1\n";
+
+// A path's own bytes, whatever their encoding: what a journal names its file by.
+std::string pathBytes(const fs::path& path)
+{
+    const fs::path::string_type& native = path.native();
+    return std::string(reinterpret_cast<const char*>(native.data()),
+                       native.size() * sizeof(fs::path::value_type));
+}
+
+// Mark, the file's path and the content, each with its length, and the mark again, so that a
+// journal cut short is seen as such.
+std::string journalOf(const fs::path& file, std::string_view bytes)
+{
+    const std::string name = pathBytes(file);
+    std::string journal(kJournalMark);
+    journal += std::to_string(name.size()) + "\n" + name + "\n";
+    journal += std::to_string(bytes.size()) + "\n";
+    journal += bytes;
+    journal += "\n";
+    journal += kJournalMark;
+    return journal;
+}
+
+std::optional<std::size_t> readLength(std::string_view& in)
+{
+    const std::size_t end = in.find('\n');
+    if (end == std::string_view::npos || end == 0 || end > 20) {
+        return std::nullopt;
+    }
+    std::size_t n = 0;
+    for (const char c : in.substr(0, end)) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    in.remove_prefix(end + 1);
+    return n;
+}
+
+struct JournalEntry
+{
+    std::string file;
+    std::string_view content;
+};
+
+// On failure (not whole, or no journal): nullopt.
+std::optional<JournalEntry> parseJournal(std::string_view in)
+{
+    if (in.substr(0, kJournalMark.size()) != kJournalMark) {
+        return std::nullopt;
+    }
+    in.remove_prefix(kJournalMark.size());
+    const auto nameSize = readLength(in);
+    if (!nameSize || in.size() < *nameSize + 1 || in[*nameSize] != '\n') {
+        return std::nullopt;
+    }
+    JournalEntry entry{std::string(in.substr(0, *nameSize)), {}};
+    in.remove_prefix(*nameSize + 1);
+    const auto size = readLength(in);
+    if (!size || in.size() != *size + 1 + kJournalMark.size() || in[*size] != '\n' ||
+        in.substr(*size + 1) != kJournalMark) {
+        return std::nullopt;
+    }
+    entry.content = in.substr(0, *size);
+    return entry;
+}
+
+WriteResult failure(WriteError error, std::error_code code = {})
+{
+    return WriteResult{error, code};
+}
+
+WriteResult systemFailure()
+{
+    std::error_code code = lastError();
+    if (!code) {
+        code = std::make_error_code(std::errc::io_error);
+    }
+    return failure(WriteError::System, code);
+}
+
+// Writes bytes to a new file of its own beside path, flushed; its name in name.
+bool writeNewFile(const fs::path& path, std::string_view bytes, const OldFileState& like,
+                  fs::path& name, std::error_code& code)
+{
+    Handle h{};
+    bool created = false;
+    for (unsigned attempt = 0; attempt < 16 && !created; ++attempt) {
+        name = temporaryNameFor(path, attempt);
+        created = createExclusive(name, like, h);
+        if (!created && !isNameTaken(code = lastError())) {
+            return false;
+        }
+    }
+    if (!created) {
+        return false;
+    }
+    bool ok = writeAll(h, bytes) && flushFile(h);
+    code = lastError();
+    ok = closeFile(h) && ok;
+    if (!ok) {
+        removeFile(name);
+    }
+    return ok;
+}
+
+// The in-place rewrite, with the whole content first in the journal where one is given, so
+// that a kill at any step can be finished from it.
+WriteResult rewriteRecoverably(const fs::path& file, std::string_view bytes,
+                               const fs::path& journal)
+{
+    if (journal.empty()) {
+        return rewriteInPlace(file, bytes, false) ? WriteResult{} : systemFailure();
+    }
+    std::error_code code;
+    const fs::path folder = journal.parent_path();
+    if (!folder.empty()) {
+        fs::create_directories(folder, code);
+        if (code) {
+            return failure(WriteError::System, code);
+        }
+    }
+    fs::path temp;
+    if (!writeNewFile(journal, journalOf(file, bytes), OldFileState{}, temp, code)) {
+        return failure(WriteError::System, code ? code : std::make_error_code(std::errc::io_error));
+    }
+    step(1);
+    if (!renameReplacing(temp, journal)) {
+        const WriteResult result = systemFailure();
+        removeFile(temp);
+        return result;
+    }
+    syncFolder(folder);
+    step(2);
+    if (!rewriteInPlace(file, bytes, true)) {
+        // The journal stays: part of the file may be new, and the next start finishes it.
+        return systemFailure();
+    }
+    removeFile(journal);
+    syncFolder(folder);
+    return {};
+}
+
+} // namespace
+
+std::string WriteResult::reason() const
+{
+    switch (error) {
+    case WriteError::None:
+        return {};
+    case WriteError::ForeignLink:
+        return "it is a link another user made in a folder anyone may write, and such a link is "
+               "never followed";
+    case WriteError::DanglingLink:
+        return "it is a link that leads to no file, and no file is created through such a link";
+    case WriteError::ForeignFile:
+        return "it belongs to another user in a folder anyone may write";
+    case WriteError::NotAFile:
+        return "something that is not a file already has that name";
+    case WriteError::System:
+        break;
+    }
+    std::string text = code.message();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
+                             text.back() == '.')) {
+        text.pop_back();
+    }
+    return text.empty() ? "the system refused the write" : text;
+}
+
+void setRewriteStepHook(std::function<void(int)> hook)
+{
+    rewriteStepHook() = std::move(hook);
+}
+
+WriteResult replaceFileAtomically(const fs::path& target, std::string_view bytes, WriteFault fault,
+                                  OldFile oldFile, const fs::path& journal)
+{
+    fs::path real = target;
+    if (oldFile == OldFile::Replace) {
+        if (const WriteError e = resolveTarget(target, real); e != WriteError::None) {
+            return failure(e);
+        }
+    }
+    if (breaksSharedFolderRule(real)) {
+        return failure(WriteError::ForeignFile);
+    }
+    const OldFileState old = inspectOld(real);
+    if (oldFile == OldFile::Replace && old.other) {
+        return failure(WriteError::NotAFile);
+    }
+    if (fault == WriteFault::CreateTemporary) {
+        return failure(WriteError::System, std::make_error_code(std::errc::io_error));
+    }
+    // Where the user may write the file, its other names stay with it.
+    const bool inPlaceAllowed = oldFile == OldFile::Replace && old.exists && old.writable;
+    if (inPlaceAllowed && old.linked) {
+        return rewriteRecoverably(real, bytes, journal);
+    }
+
+    Handle h{};
+    fs::path temp;
+    bool created = false;
+    std::error_code code;
+    for (unsigned attempt = 0; attempt < 16 && !created; ++attempt) {
+        temp = temporaryNameFor(real, attempt);
+        created = createExclusive(temp, old, h);
+        if (!created && !isNameTaken(code = lastError())) {
+            break;
+        }
+    }
+    if (!created) {
+        if (inPlaceAllowed && isRefusal(code)) {
+            return rewriteRecoverably(real, bytes, journal);
+        }
+        return failure(WriteError::System, code);
+    }
+    bool ownerKept = true;
+    bool ok = prepareTemporary(h, old, ownerKept);
+    if (ok && !ownerKept && inPlaceAllowed) {
+        // A new file would be ours: the file itself keeps its owner.
+        closeFile(h);
+        removeFile(temp);
+        return rewriteRecoverably(real, bytes, journal);
+    }
+    const WriteResult faulted =
+        failure(WriteError::System, std::make_error_code(std::errc::io_error));
+    WriteResult result;
+    if (ok && fault == WriteFault::WriteHalf) {
+        writeAll(h, bytes.substr(0, bytes.size() / 2));
+        ok = false;
+        result = faulted;
+    } else if (ok && !writeAll(h, bytes)) {
+        ok = false;
+        result = systemFailure();
+    }
+    if (ok && fault == WriteFault::Flush) {
+        ok = false;
+        result = faulted;
+    } else if (ok && !flushFile(h)) {
+        ok = false;
+        result = systemFailure();
+    } else if (!ok && result) {
+        result = systemFailure(); // the owner or permissions could not be given
+    }
+    if (!closeFile(h) && ok) {
+        result = systemFailure();
+        ok = false;
+    }
+    if (ok && !finishAttributes(temp, old)) {
+        result = systemFailure();
+        ok = false;
+    }
+    if (ok && fault == WriteFault::Replace) {
+        result = faulted;
+        ok = false;
+    }
+    std::optional<fs::path> aside;
+    if (ok && oldFile == OldFile::KeepAside && (old.exists || old.other || isLink(real))) {
+        aside = moveAside(real);
+        if (!aside) {
+            result = systemFailure();
+            ok = false;
+        }
+    }
+    if (ok) {
+        if (oldFile == OldFile::KeepAside) {
+            // Never over a name that has come back in the meantime.
+            ok = renameNoReplace(temp, real) == Rename::Done;
+        } else {
+            ok = replaceEntry(temp, real, old);
+        }
+        if (!ok) {
+            result = systemFailure();
+            // A sticky folder lets us add a file but not replace another user's.
+            if (inPlaceAllowed && isRefusal(result.code)) {
+                removeFile(temp);
+                return rewriteRecoverably(real, bytes, journal);
+            }
+        }
+    }
+    if (!ok) {
+        removeFile(temp);
+        if (aside) {
+            renameNoReplace(*aside, real);
+        }
+        return result;
+    }
+    syncFolder(real.parent_path());
+    return {};
+}
+
+bool finishInterruptedRewrite(const fs::path& file, const fs::path& journal)
+{
+    removeLeftoverTemporaries(journal);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(journal, ec))) {
+        return true;
+    }
+    if (!isOwnPlainFile(journal)) {
+        return true; // nothing of ours to finish
+    }
+    std::string bytes;
+    {
+        std::ifstream in(journal, std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            return false;
+        }
+    }
+    const std::optional<JournalEntry> entry = parseJournal(bytes);
+    if (entry && entry->file != pathBytes(file)) {
+        return true; // another file's, finished when that one is read
+    }
+    if (entry && !rewriteInPlace(file, entry->content, false)) {
+        return false;
+    }
+    removeFile(journal);
+    syncFolder(journal.parent_path());
+    return true;
+}
 
 std::optional<fs::path> moveAside(const fs::path& file, std::string_view suffix)
 {

@@ -9,9 +9,11 @@
 // POSIX each have their own branch in the .cpp.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace settings {
 
@@ -54,17 +56,63 @@ bool isLink(const std::filesystem::path& file);
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file,
                                                std::string_view suffix = ".bad");
 
+// Why a write was refused or failed.
+enum class WriteError
+{
+    None,
+    ForeignLink,  // a link someone else made in a folder others may write: never followed
+    DanglingLink, // a link that leads nowhere or loops: no file is created through it
+    ForeignFile,  // a file of another user in a folder others may write (sharedFolderRule)
+    NotAFile,     // a folder or a device is there
+    System,       // the system refused a step; WriteResult::code says why
+};
+
+// The outcome of replaceFileAtomically(): true when the file holds the bytes.
+struct WriteResult
+{
+    WriteError error = WriteError::None;
+    std::error_code code; // the system's reason, for WriteError::System
+
+    explicit operator bool() const { return error == WriteError::None; }
+    // The reason in plain words for a message ("no space left on device"); empty on success.
+    std::string reason() const;
+};
+
 // Writes bytes to a new temporary file (exclusive create, never through a link) beside the
 // file, flushes it to the disk and then puts it in the file's place in one step. The new file
 // gets the old one's attributes (hidden on Windows, owner and permissions elsewhere); with
-// nothing to take them from it is created with the usual ones. Where the folder refuses a new
-// file, or a sticky folder the replace of another user's file, but the file itself may be
-// written, it is rewritten in place instead (whole content, truncated, flushed): its
-// attributes, owner and links stay. On failure: returns
-// false, the old file is untouched (with KeepAside: still under its own name) and the
-// temporary file removed.
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           WriteFault fault = WriteFault::None, OldFile old = OldFile::Replace);
+// nothing to take them from it is created with the usual ones. The file is rewritten in place
+// instead (whole content, truncated, flushed), so that its attributes, owner and links stay,
+// where it may be written and the folder refuses the new file or the replace (a sticky folder
+// and another user's file), and, where the replace would lose them, for a file with other hard
+// links or an owner this process cannot give a new file. With a journal, that rewrite is
+// recoverable: the whole content goes to the journal first, and finishInterruptedRewrite()
+// completes a rewrite a kill cut short. On failure: the old file is byte for byte as it was
+// (with KeepAside: still under its own name), the temporary file removed, and the result says
+// why.
+WriteResult replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                  WriteFault fault = WriteFault::None,
+                                  OldFile old = OldFile::Replace,
+                                  const std::filesystem::path& journal = {});
+
+// Completes an in-place rewrite of file that a kill cut short, from the journal that
+// replaceFileAtomically() wrote first, then removes the journal. A journal of another file is
+// left alone; one that is not whole, not a plain file or not this user's is removed unused. On
+// failure: false, the journal stays for the next try.
+bool finishInterruptedRewrite(const std::filesystem::path& file,
+                              const std::filesystem::path& journal);
+
+// Tests: called with 1, 2, ... after each step of a journaled in-place rewrite (1 journal
+// written, 2 journal in place, 3 half the content rewritten, 4 all of it, 5 file cut to its
+// length). A hook that throws stops the rewrite there, as a kill would. Empty: none.
+void setRewriteStepHook(std::function<void(int step)> hook);
+
+// One rule for the files of others: in a folder others may write (and its owner does not
+// vouch for them), a file is read or written only when this user or the folder's owner owns
+// it, as the kernel's protected-regular rule has it. True when the entry at path (itself, a
+// link not followed) breaks it. On failure to read the attributes: false. Always false on
+// Windows, where the folder's permissions decide.
+bool breaksSharedFolderRule(const std::filesystem::path& path);
 
 // Removes the temporary files of this file that a write cut short left behind: only names of
 // the form replaceFileAtomically() gives, of a process that no longer runs, that are regular

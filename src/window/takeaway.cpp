@@ -8,16 +8,23 @@
 #include "window/appresources.h"
 #include "window/conversions.h"
 
+#include "settings/settingsplatform.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <filesystem>
+#include <string_view>
 
 namespace window {
 namespace {
@@ -40,6 +47,39 @@ QString rowsHtml(const std::vector<report::Row>& rows)
                      .arg(html(row.label), html(row.value));
     }
     return table + QStringLiteral("</table>");
+}
+
+std::filesystem::path toPath(const QString& name)
+{
+#ifdef _WIN32
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
+}
+
+// Every file the program writes goes through the settings file's replace: links and other
+// users' files in shared folders refused, an exclusive temporary file, the old file's mode and
+// owner kept, and the old file whole on any failure. failure names the file as "%1".
+void writeFileSafely(const QString& fileName, std::string_view bytes, const QString& failure)
+{
+    const std::filesystem::path path = toPath(fileName);
+    // What a killed save left here, only ours and only of processes that are gone.
+    settings::removeLeftoverTemporaries(path);
+    if (const auto real = settings::followLinkSafely(path); real && *real != path)
+        settings::removeLeftoverTemporaries(*real);
+    const settings::WriteResult result = settings::replaceFileAtomically(path, bytes);
+    if (!result) {
+        throw Error(failure.arg(QDir::toNativeSeparators(fileName)) + QStringLiteral(": ") +
+                    QString::fromStdString(result.reason()) +
+                    QStringLiteral(". Any earlier file of that name is unchanged."));
+    }
+}
+
+// A PDF the printer wrote in full ends with its end-of-file mark, give or take a line end.
+bool isWholePdf(const QByteArray& bytes)
+{
+    return bytes.startsWith("%PDF") && bytes.right(32).contains("%%EOF");
 }
 
 } // namespace
@@ -65,26 +105,7 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
         throw Error(QStringLiteral("These dates reach beyond the year 9999, which a calendar "
                                    "file cannot hold. Nothing was saved."));
     }
-    QSaveFile file(fileName);
-    const auto fail = [&file, &fileName] {
-        // A failed rename can leave only the device's default text, which tells nobody anything.
-        QString reason = file.errorString();
-        if (reason == QCoreApplication::translate("QIODevice", "Unknown error"))
-            reason.clear();
-        file.cancelWriting();
-        QString message = QStringLiteral("Could not save the calendar file \"%1\"")
-                              .arg(QDir::toNativeSeparators(fileName));
-        if (!reason.isEmpty())
-            message += QStringLiteral(": ") + reason;
-        throw Error(message + QStringLiteral(". Any earlier file of that name is unchanged."));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    const auto size = static_cast<qint64>(text->size());
-    if (file.write(text->data(), size) != size)
-        fail();
-    if (!file.commit())
-        fail();
+    writeFileSafely(fileName, *text, QStringLiteral("Could not save the calendar file \"%1\""));
 }
 
 QString summaryHtml(const report::Details& d)
@@ -113,11 +134,28 @@ void printSummary(QPrinter& printer, const report::Details& details)
     document.setDefaultFont(font);
     document.setHtml(summaryHtml(details));
 
+    // A PDF file goes to a private folder first and then through the same safe replace as
+    // every other file: the printer itself would write through any link, and leave an empty
+    // file on a full disk without a word.
+    const QString pdfFile =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QTemporaryDir scratch;
+    if (!pdfFile.isEmpty()) {
+        if (!scratch.isValid())
+            throw Error(QStringLiteral("Could not print to the file \"%1\": no room for the "
+                                       "page while it is made (%2).")
+                            .arg(QDir::toNativeSeparators(pdfFile), scratch.errorString()));
+        printer.setOutputFileName(scratch.filePath(QStringLiteral("page.pdf")));
+    }
+    const auto restoreName = qScopeGuard([&printer, &pdfFile] {
+        if (!pdfFile.isEmpty())
+            printer.setOutputFileName(pdfFile);
+    });
+
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString target = printer.outputFileName().isEmpty()
-                                   ? printer.printerName()
-                                   : QDir::toNativeSeparators(printer.outputFileName());
+        const QString target =
+            pdfFile.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(pdfFile);
         throw Error(QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
     }
     const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
@@ -136,6 +174,18 @@ void printSummary(QPrinter& printer, const report::Details& details)
     document.documentLayout()->draw(&painter, context);
     if (!painter.end())
         throw Error(QStringLiteral("Could not finish printing the page."));
+    if (pdfFile.isEmpty())
+        return;
+    QFile made(printer.outputFileName());
+    const QByteArray bytes = made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
+    if (!isWholePdf(bytes))
+        throw Error(QStringLiteral("Could not print to the file \"%1\": the page could not be "
+                                   "made in full (is the disk full?). Any earlier file of that "
+                                   "name is unchanged.")
+                        .arg(QDir::toNativeSeparators(pdfFile)));
+    writeFileSafely(pdfFile,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    QStringLiteral("Could not print to the file \"%1\""));
 }
 
 } // namespace window

@@ -22,15 +22,17 @@ void copyDetails(const report::Details& details);
 QString calendarFileName(const calculator::AgeInputs& calculation);
 
 // Writes the calendar file through a new file that then replaces the old, so a failure leaves
-// any earlier file whole. Throws Error saying what failed, and that nothing was changed.
+// any earlier file whole; by the settings file's rules for links and other users' files in
+// shared folders. Throws Error naming the file and why, and that nothing was changed.
 void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calculation,
                       const QDateTime& now);
 
 // The one-page summary as rich text.
 QString summaryHtml(const report::Details& details);
 
-// Prints the summary on one page, shrunk to fit when the paper is small. Throws Error when
-// the printer cannot start or the page cannot be finished.
+// Prints the summary on one page, shrunk to fit when the paper is small; a PDF file is made
+// aside and then written as the calendar file is. Throws Error when the printer cannot start,
+// the page cannot be finished or the file cannot be written.
 void printSummary(QPrinter& printer, const report::Details& details);
 
 } // namespace window

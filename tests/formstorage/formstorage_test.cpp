@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -532,4 +534,38 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// A change the file cannot take is said once, at the close request, for the error box; the file
+// stays as it was.
+TEST_F(FormStorageTest, ASettingsFileAtTheSizeLimitSaysWhyTheChangeIsNotSaved)
+{
+    ProgramRun first(file);
+    first.start();
+    first.close();
+    const std::string written = readFile(file);
+    // Padding in a comment up to the reader's limit: the file still loads.
+    const std::size_t end = written.rfind("</Configuration>");
+    const std::string full = written.substr(0, end) + "<!--" +
+                             std::string(settings::kMaxFileSize - written.size() - 7, 'p') + "-->" +
+                             written.substr(end);
+    ASSERT_EQ(full.size(), settings::kMaxFileSize);
+    writeFile(file, full);
+
+    ProgramRun run(file);
+    ASSERT_EQ(run.storage->loadStatus(), settings::LoadStatus::Loaded);
+    run.start();
+    run.storage->WriteString(QStringLiteral("Theme"), QStringLiteral("Light Green"));
+    try {
+        run.storage->save();
+        ADD_FAILURE() << "no word of the lost change";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The settings could not be saved: \"" +
+                      QDir::toNativeSeparators(run.file).toStdString() +
+                      "\" would grow beyond the 16 MiB a settings file may hold. The file is left "
+                      "as it was.");
+    }
+    run.storage.reset();
+    EXPECT_EQ(readFile(file), full);
 }

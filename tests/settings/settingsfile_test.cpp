@@ -12,11 +12,14 @@
 #include <windows.h>
 #else
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -1138,3 +1141,271 @@ TEST_F(SettingsFileTest, PlatformChecksOnRealFiles)
     EXPECT_FALSE(isFileHidden(file));
 #endif
 }
+
+// --- every file the program writes -------------------------------------------------------------
+
+// A file with other names is rewritten in place, so they all keep it; with a journal a kill at
+// any step of that rewrite is finished at the next start, never left malformed.
+TEST_F(SettingsFileTest, AKillAtAnyStepOfTheInPlaceRewriteIsFinishedAtTheNextStart)
+{
+    const std::string before = fileOf({"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>",
+                                       "    <Old>" + std::string(20000, 'o') + "</Old>",
+                                       "  </Form1>", "</Configuration>"});
+    const fs::path journal = dir / "config" / "Ovalith.xml.journal";
+    struct Killed
+    {};
+    for (int killedAfter = 0; killedAfter <= 5; ++killedAfter) {
+        SCOPED_TRACE("killed after step " + std::to_string(killedAfter));
+        fs::remove(dir / "other-name.xml");
+        writeFile(file, before);
+        fs::create_hard_link(file, dir / "other-name.xml");
+        SettingsFile f(file);
+        f.setJournal(journal);
+        ASSERT_EQ(f.load(), LoadStatus::Loaded);
+        f.setValue("Form1\\Theme", "Pink");
+        f.setValue("Form1\\Old", "shorter now"); // the old tail must not survive
+        setRewriteStepHook([killedAfter](int step) {
+            if (step == killedAfter) {
+                throw Killed{};
+            }
+        });
+        bool killed = false;
+        try {
+            EXPECT_EQ(f.save(), SaveStatus::Saved);
+        } catch (const Killed&) {
+            killed = true;
+        }
+        setRewriteStepHook({});
+        EXPECT_EQ(killed, killedAfter > 0);
+
+        SettingsFile next(file);
+        next.setJournal(journal);
+        ASSERT_EQ(next.load(), LoadStatus::Loaded) << readFile(file).substr(0, 200);
+        // Before the journal is in place the file is untouched; from then on it is finished.
+        EXPECT_EQ(next.value("Form1\\Theme"), killedAfter == 1 ? "Sky" : "Pink");
+        EXPECT_EQ(readFile(file), readFile(dir / "other-name.xml")) << "one file, two names";
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(namesIn(dir), (std::set<std::string>{"Ovalith.xml", "other-name.xml", "config"}));
+        // A journal cut short keeps its temporary name until this process is gone.
+        for (const std::string& name : namesIn(dir / "config")) {
+            EXPECT_EQ(killedAfter, 1) << name;
+            EXPECT_EQ(name.rfind("Ovalith.xml.journal.tmp", 0), 0u) << name;
+            fs::remove(dir / "config" / name);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, AJournalThatIsNotWholeOrNotThisFilesIsNeverApplied)
+{
+    const fs::path journal = dir / "Ovalith.xml.journal";
+    writeFile(file, kSettingsWithTheme);
+    struct Row
+    {
+        const char* name;
+        std::string journal;
+        bool kept;
+    };
+    const std::string other = (dir / "other.xml").string();
+    const Row rows[] = {
+        {"cut short",
+         "Ovalith rewrite journal 1\n" + std::to_string(file.string().size()) + "\n" +
+             file.string() + "\n500\n<Configuration/>",
+         false},
+        {"not a journal", "<Configuration/>", false},
+        {"another file's",
+         "Ovalith rewrite journal 1\n" + std::to_string(other.size()) + "\n" + other +
+             "\n16\n<Configuration/>\nOvalith rewrite journal 1\n",
+         true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writeFile(journal, r.journal);
+        SettingsFile f(file);
+        f.setJournal(journal);
+        ASSERT_EQ(f.load(), LoadStatus::Loaded);
+        EXPECT_EQ(f.value("Form1\\Theme"), "Sky");
+        EXPECT_EQ(fs::exists(journal), r.kept);
+        EXPECT_EQ(readFile(file), kSettingsWithTheme);
+    }
+}
+
+TEST_F(SettingsFileTest, WhatKeepsASaveFromWritingIsKnownBeforehand)
+{
+    // Loads at the reader's limit; any growth would go beyond it.
+    const std::string head =
+        crlf({"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", "<Configuration>",
+              "  <Form1>", "    <Theme>Sky</Theme>", "    <Pad>"});
+    const std::string tail = "</Pad>\r\n  </Form1>\r\n</Configuration>\r\n";
+    writeFile(file, head + std::string(kMaxFileSize - head.size() - tail.size(), 'p') + tail);
+    SettingsFile full(file);
+    ASSERT_EQ(full.load(), LoadStatus::Loaded);
+    EXPECT_EQ(full.saveProblem(), SaveProblem::None);
+    full.setValue("Form1\\Theme", "Light Green");
+    EXPECT_EQ(full.saveProblem(), SaveProblem::TooLarge);
+    EXPECT_EQ(full.save(), SaveStatus::Failed);
+    full.setValue("Form1\\Theme", "Fog"); // the same size: still fits
+    EXPECT_EQ(full.saveProblem(), SaveProblem::None);
+    EXPECT_EQ(full.save(), SaveStatus::Saved);
+
+#ifndef _WIN32
+    // A damaged file whose folder takes no new name stays, and is reported.
+    const fs::path folder = dir / "locked";
+    fs::create_directory(folder);
+    writeFile(folder / "Ovalith.xml", "<Configuration>");
+    fs::permissions(folder / "Ovalith.xml",
+                    fs::perms::all &
+                        ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const int code = runAsOrdinaryUser([&] {
+        SettingsFile stuck(folder / "Ovalith.xml");
+        if (stuck.load() != LoadStatus::Malformed) {
+            return 1;
+        }
+        stuck.setValue("Form1\\FormVersion", "0");
+        if (stuck.saveProblem() != SaveProblem::BadFileStuck) {
+            return 2;
+        }
+        return stuck.save() == SaveStatus::Failed ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(folder / "Ovalith.xml"), "<Configuration>");
+#endif
+}
+
+#ifndef _WIN32
+// In a folder anyone may write, owned by a third user: links and files of others are refused
+// with a reason, for any file written (the calendar file too); this user's and the folder
+// owner's are used.
+TEST_F(SettingsFileTest, InASharedFolderOnlyTheUsersAndTheFolderOwnersFilesAreUsed)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "files of other users need root to make";
+    }
+    constexpr uid_t kFolderOwner = 1; // daemon
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
+    writeFile(dir / "authorized_keys", "ssh-ed25519 AAAA\n");
+    const auto plantedBy = [](const fs::path& p, uid_t uid) {
+        return lchown(p.c_str(), uid, uid) == 0;
+    };
+
+    fs::create_symlink(dir / "authorized_keys", shared / "due.ics");
+    ASSERT_TRUE(plantedBy(shared / "due.ics", kOrdinaryUser));
+    fs::create_symlink(dir / "autostart.desktop", shared / "new.ics");
+    ASSERT_TRUE(plantedBy(shared / "new.ics", kOrdinaryUser));
+    fs::create_symlink(dir / "mine-nowhere", shared / "dangling.ics");
+    writeFile(shared / "theirs.ics", "another user's calendar");
+    ASSERT_TRUE(plantedBy(shared / "theirs.ics", kOrdinaryUser));
+
+    struct Row
+    {
+        const char* name;
+        WriteError error;
+    };
+    const Row rows[] = {
+        {"due.ics", WriteError::ForeignLink},
+        {"new.ics", WriteError::ForeignLink},
+        {"dangling.ics", WriteError::DanglingLink},
+        {"theirs.ics", WriteError::ForeignFile},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const WriteResult result = replaceFileAtomically(shared / r.name, "BEGIN:VCALENDAR");
+        EXPECT_EQ(result.error, r.error);
+        EXPECT_FALSE(result.reason().empty());
+    }
+    EXPECT_EQ(readFile(dir / "authorized_keys"), "ssh-ed25519 AAAA\n");
+    EXPECT_FALSE(fs::exists(dir / "autostart.desktop"));
+    EXPECT_FALSE(fs::exists(dir / "mine-nowhere"));
+    EXPECT_EQ(readFile(shared / "theirs.ics"), "another user's calendar");
+    EXPECT_EQ(namesIn(shared),
+              (std::set<std::string>{"due.ics", "new.ics", "dangling.ics", "theirs.ics"}));
+
+    // Another user's settings file there is not read, nor written.
+    writeFile(shared / "Ovalith.xml", kSettingsWithTheme);
+    ASSERT_TRUE(plantedBy(shared / "Ovalith.xml", kOrdinaryUser));
+    SettingsFile planted(shared / "Ovalith.xml");
+    EXPECT_EQ(planted.load(), LoadStatus::Unreadable);
+    EXPECT_EQ(planted.save(), SaveStatus::SkippedReadOnly);
+
+    // The folder owner's file is used, and keeps its owner and mode.
+    ASSERT_TRUE(plantedBy(shared / "Ovalith.xml", kFolderOwner));
+    fs::permissions(shared / "Ovalith.xml",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    SettingsFile owners(shared / "Ovalith.xml");
+    ASSERT_EQ(owners.load(), LoadStatus::Loaded);
+    owners.setValue("Form1\\Theme", "Pink");
+    ASSERT_EQ(owners.save(), SaveStatus::Saved);
+    EXPECT_EQ(linkStat(shared / "Ovalith.xml").st_uid, kFolderOwner);
+    EXPECT_EQ(linkStat(shared / "Ovalith.xml").st_mode & 07777, 0640u);
+}
+
+// A file of another user that this user may write (0666) in the user's own folder: the save
+// keeps its owner by writing it in place, where a replace would make it the user's.
+TEST_F(SettingsFileTest, AnotherUsersWritableFileKeepsItsOwner)
+{
+    fs::permissions(dir, fs::perms::all);
+    writeFile(file, kSettingsWithTheme);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    const uid_t owner = linkStat(file).st_uid;
+    const int code = runAsOrdinaryUser([&] {
+        if (geteuid() == owner) {
+            return 0; // not root: no second user to be
+        }
+        SettingsFile s(file);
+        if (s.load() != LoadStatus::Loaded) {
+            return 1;
+        }
+        s.setValue("Form1\\Theme", "Pink");
+        return s.save() == SaveStatus::Saved ? 0 : 2;
+    });
+    // The folder is owned by the test's user, who vouches for its files.
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(linkStat(file).st_uid, owner);
+    if (geteuid() == 0) {
+        SettingsFile check(file);
+        ASSERT_EQ(check.load(), LoadStatus::Loaded);
+        EXPECT_EQ(check.value("Form1\\Theme"), "Pink");
+    }
+}
+
+// A small full file system (root only: tmpfs): the earlier file stays byte for byte, no
+// temporary file is left, and the reason is the system's own.
+TEST_F(SettingsFileTest, AFullDiskLeavesTheEarlierFileWholeAndSaysWhy)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    const fs::path disk = dir / "disk";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(errno);
+    }
+    const std::string earlier(20000, 'e');
+    const std::string larger(70000, 'n'); // more than the disk holds, in place too
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "rewritten in place (a second name)" : "replaced");
+        writeFile(disk / "due.ics", earlier);
+        if (linked) {
+            fs::create_hard_link(disk / "due.ics", disk / "second.ics");
+        }
+        const WriteResult result = replaceFileAtomically(disk / "due.ics", larger);
+        EXPECT_EQ(result.error, WriteError::System);
+        EXPECT_EQ(result.code, std::errc::no_space_on_device) << result.reason();
+        EXPECT_EQ(result.reason(), std::error_code(ENOSPC, std::generic_category()).message());
+        EXPECT_TRUE(readFile(disk / "due.ics") == earlier) << "the earlier file changed";
+        std::set<std::string> expected{"due.ics"};
+        if (linked) {
+            expected.insert("second.ics");
+        }
+        EXPECT_EQ(namesIn(disk), expected);
+        fs::remove(disk / "second.ics");
+    }
+    umount(disk.c_str());
+}
+#endif

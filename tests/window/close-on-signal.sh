@@ -6,7 +6,7 @@
 # offscreen platform beside a settings file of its own, gets SIGTERM, SIGINT or SIGHUP. Each must
 # close the window as the close box does: exit status 0, and the settings file written with the
 # run's values. Also with the "Style not found" box still open at start-up, and with the signal
-# arriving before the window is shown.
+# arriving before the window is shown. A signal ignored at start stays ignored.
 set -uo pipefail
 program=$1
 failures=0
@@ -74,10 +74,46 @@ run() {
     fi
 }
 
+# Started with SIGHUP and SIGINT ignored (nohup, a shell's background job): they stay ignored,
+# and SIGTERM still closes the window as the close box does.
+run_ignored() {
+    local name=ignored dir="$work/ignored"
+    mkdir -p "$dir"
+    cp "$program" "$dir/Ovalith"
+    (cd "$dir" && trap '' HUP INT && QT_QPA_PLATFORM=offscreen exec ./Ovalith >"$dir/output" 2>&1) &
+    local pid=$!
+    if ! wait_for_handler "$pid"; then
+        echo "FAIL $name: no handler for SIGTERM"
+        failures=$((failures + 1))
+        kill -KILL "$pid" 2>/dev/null
+        return
+    fi
+    sleep 1
+    kill -HUP "$pid"
+    kill -INT "$pid"
+    sleep 1
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        echo "FAIL $name: closed on an ignored SIGHUP or SIGINT"
+        failures=$((failures + 1))
+        return
+    fi
+    kill -TERM "$pid"
+    wait_for_exit "$pid"
+    local status=$?
+    if [[ $status -ne 0 || $(cat "$dir/Ovalith.xml" 2>/dev/null) != *"<NormPos>"* ]]; then
+        echo "FAIL $name: exit status $status after SIGTERM, or settings not written"
+        failures=$((failures + 1))
+    else
+        echo "ok $name"
+    fi
+}
+
 run term TERM "Sky" 1
 run int INT "Pink" 1
 run hup HUP "Light Green" 1
 run term-before-show TERM "Sky" 0
 run term-with-box-open TERM "Nope" 1
+run_ignored
 
 exit $((failures > 0))

@@ -23,8 +23,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <system_error>
+#endif
 
 namespace {
 
@@ -521,10 +533,105 @@ TEST_F(DetailsTest, PrintFromTheDialogCancelAndFailure)
     printFile = path(QStringLiteral("missing/details.pdf"));
     dialog->printButton()->click();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(str(errors[0].text), "Could not print: \"" +
+    EXPECT_EQ(str(errors[0].text), "Could not print to the file \"" +
                                        str(QDir::toNativeSeparators(printFile)) +
-                                       "\" cannot be written to.");
+                                       "\": No such file or directory. Any earlier file of that "
+                                       "name is unchanged.");
 }
+
+// The calendar and the PDF are written by the settings file's rules: a link that leads nowhere
+// creates nothing, a link another user planted in a shared folder is not followed, and what a
+// killed save left beside the file is cleaned away.
+TEST_F(DetailsTest, SavedFilesNeverGoThroughALinkTheyShouldNot)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    const QString target = path(QStringLiteral("autostart.desktop"));
+    ASSERT_TRUE(QFile::link(target, path(QStringLiteral("new.ics"))));
+    ASSERT_TRUE(QFile::link(target, path(QStringLiteral("new.pdf"))));
+
+    calendarFile = path(QStringLiteral("new.ics"));
+    form->SaveToCalendar1->trigger();
+    printFile = path(QStringLiteral("new.pdf"));
+    form->Print1->trigger();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(str(errors[0].text),
+              "Could not save the calendar file \"" + str(QDir::toNativeSeparators(calendarFile)) +
+                  "\": it is a link that leads to no file, and no file is created through such a "
+                  "link. Any earlier file of that name is unchanged.");
+    EXPECT_TRUE(errors[1].text.startsWith(QStringLiteral("Could not print to the file \"")))
+        << str(errors[1].text);
+    EXPECT_FALSE(QFile::exists(target));
+
+    // A killed save's temporary file, of a process long gone, goes at the next save there.
+    errors.clear();
+    calendarFile = path(QStringLiteral("baby.ics"));
+    writeFile(path(QStringLiteral("baby.ics.tmp4294967-0-0")), "BEGIN:VCALENDAR");
+    form->SaveToCalendar1->trigger();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("baby.ics.tmp4294967-0-0"))));
+
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root to make";
+    const QString shared = path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    writeFile(path(QStringLiteral("authorized_keys")), "ssh-ed25519 AAAA");
+    calendarFile = shared + QStringLiteral("/due.ics");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("authorized_keys")), calendarFile));
+    ASSERT_EQ(lchown(QFile::encodeName(calendarFile).constData(), 65534, 65534), 0);
+    form->SaveToCalendar1->trigger();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("a link another user made")))
+        << str(errors[0].text);
+    EXPECT_EQ(readAll(path(QStringLiteral("authorized_keys"))), QByteArray("ssh-ed25519 AAAA"));
+#endif
+}
+
+#ifdef Q_OS_LINUX
+// A full disk (a small tmpfs, root only): the earlier calendar and PDF files stay byte for byte,
+// nothing else is left there, and each message names the file and the system's reason.
+TEST_F(DetailsTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString disk = path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkdir(disk));
+    if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto unmount = qScopeGuard([&disk] { umount(QFile::encodeName(disk).constData()); });
+    openWithSeams();
+    calculateWorkedExample();
+    calendarFile = disk + QStringLiteral("/baby.ics");
+    printFile = disk + QStringLiteral("/baby.pdf");
+    writeFile(calendarFile, "an earlier calendar");
+    writeFile(printFile, "an earlier page");
+    {
+        QFile filler(disk + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    form->SaveToCalendar1->trigger();
+    form->Print1->trigger();
+    ASSERT_EQ(errors.size(), 2u);
+    const QString reason =
+        QString::fromStdString(std::error_code(ENOSPC, std::generic_category()).message());
+    EXPECT_EQ(errors[0].text, QStringLiteral("Could not save the calendar file \"%1\": %2. Any "
+                                             "earlier file of that name is unchanged.")
+                                  .arg(calendarFile, reason));
+    EXPECT_EQ(errors[1].text, QStringLiteral("Could not print to the file \"%1\": %2. Any "
+                                             "earlier file of that name is unchanged.")
+                                  .arg(printFile, reason));
+    EXPECT_EQ(readAll(calendarFile), QByteArray("an earlier calendar"));
+    EXPECT_EQ(readAll(printFile), QByteArray("an earlier page"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"baby.ics", "baby.pdf", "filler"}));
+}
+#endif
 
 TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
 {
