@@ -26,9 +26,10 @@ int main(int argc, char* argv[])
         return *commandLine.exitStatus;
     if (const QString missing = startup::missingDisplay(commandLine.platformChosen);
         !missing.isEmpty()) {
-        std::fprintf(stderr, "%s: cannot open the window: %s\n",
-                     QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData(),
-                     missing.toLocal8Bit().constData());
+        std::fprintf(
+            stderr, "%s: cannot open the window: %s\n",
+            QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData(),
+            missing.toLocal8Bit().constData());
         return 1;
     }
     startup::preferX11UnderWayland(commandLine.platformChosen);

@@ -8,9 +8,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
-#include <QtGlobal>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,8 +38,7 @@ int answer(const QString& program, const QString& text)
         return 0;
     const int error = errno;
     std::fprintf(stderr, "%s: cannot write to standard output: %s\n",
-                 program.toLocal8Bit().constData(),
-                 error ? std::strerror(error) : "write error");
+                 program.toLocal8Bit().constData(), error ? std::strerror(error) : "write error");
     return 1;
 }
 
