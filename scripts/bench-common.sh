@@ -3,8 +3,12 @@
 # shellcheck shell=bash
 
 # Shared by the benchmark scripts (sourced, not run): the Release build and a display.
+# OVALITH_BENCH_PRESET=default measures the everyday build (build/) instead of build-release/.
 
 bench_name=$(basename "$0")
+bench_preset=${OVALITH_BENCH_PRESET:-release}
+bench_dir=build-$bench_preset
+[[ $bench_preset == default ]] && bench_dir=build
 
 bench_fail() { # <sentence> [log file]
     echo "$bench_name: $1" >&2
@@ -23,14 +27,14 @@ bench_cleanup() {
 }
 trap bench_cleanup EXIT
 
-# Builds the targets with the release preset, saying what failed.
+# Builds the targets with the benchmark's preset, saying what failed.
 bench_build() { # <target>...
     scripts/install-deps.sh test >"$bench_log" 2>&1 ||
         bench_fail "installing the build's packages failed" "$bench_log"
-    cmake --preset release >"$bench_log" 2>&1 ||
-        bench_fail "configuring the release preset (build-release) failed" "$bench_log"
-    cmake --build --preset release --target "$@" >"$bench_log" 2>&1 ||
-        bench_fail "building $* (build-release) failed" "$bench_log"
+    cmake --preset "$bench_preset" >"$bench_log" 2>&1 ||
+        bench_fail "configuring the $bench_preset preset ($bench_dir) failed" "$bench_log"
+    cmake --build --preset "$bench_preset" --target "$@" >"$bench_log" 2>&1 ||
+        bench_fail "building $* ($bench_dir) failed" "$bench_log"
 }
 
 # The caller's display when there is one, else a new Xvfb on a display number it picks itself.

@@ -27,7 +27,7 @@ stop_app() {
 trap 'stop_app; rm -rf "$scratch"; bench_cleanup' EXIT
 # A copy of its own, so that its settings file is a scratch one beside it.
 mkdir -p "$scratch/bin" "$scratch/home"
-cp build-release/src/app/Ovalith build-release/bench/startup/idle_minimal "$scratch/bin/"
+cp "$bench_dir/src/app/Ovalith" "$bench_dir/bench/startup/idle_minimal" "$scratch/bin/"
 
 counters() { # prints "<CPU ns> <switches>" summed over the threads of process $1
     local pid=$1 cpu=0 switches=0 task

@@ -37,12 +37,12 @@ median() { sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : 
 # and short rounds keep a slow spell from falling on one program's runs only.
 declare -A ms kib cpu results
 block() { # <name> <runs>
-    local exe=build-release/bench/startup/$1_startup
+    local exe=$bench_dir/bench/startup/$1_startup
     measure "$exe" >/dev/null
     for _ in $(seq "$2"); do results[$1]+="$(measure "$exe")"$'\n'; done
 }
 for name in minimal ovalith; do
-    for _ in 1 2; do measure "build-release/bench/startup/${name}_startup" >/dev/null; done
+    for _ in 1 2; do measure "$bench_dir/bench/startup/${name}_startup" >/dev/null; done
 done
 left=$runs
 while (( left > 0 )); do
