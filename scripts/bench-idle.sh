@@ -20,8 +20,10 @@ bench_display
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ovalith-idle-XXXXXX")
 app_pid=
-stop_app() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+stop_app() { # the program ends on SIGTERM, which is its wait's status: not a failure here
+    if [[ -n $app_pid ]]; then
+        kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
+    fi
     app_pid=
 }
 trap 'stop_app; rm -rf "$scratch"; bench_cleanup' EXIT

@@ -8,9 +8,9 @@
 namespace window {
 
 // The local date and time for a once-a-second clock. Asking the system for local time reads
-// the time zone afresh every call; this works out the zone's offset once and again only at its
-// next transition, when the zone file may have changed, or after an hour at most. Without an
-// application object it asks the system every time.
+// the time zone afresh every call; this adds the zone's offset to the UTC clock and works the
+// offset out again only at the zone's next transition, or a minute later at most. For the
+// window's thread.
 QDateTime localNow();
 
 } // namespace window
