@@ -3,17 +3,16 @@
 
 #include "window/localclock.h"
 
-#include <QTimeZone>
-
-#include <algorithm>
 #include <limits>
 
 namespace window {
 namespace {
 
-// A zone the user sets shows within this time. Watching the zone file instead (inotify) cost
-// more wake-ups than the re-reads it saves.
-constexpr qint64 kLongestTrustMs = 60 * 1000;
+// Offsets change on whole minutes (summer time, and every zone's offset is whole minutes since
+// 1972), so reading the zone again at each minute's start is never late; and a zone the user
+// sets shows within a minute. Watching the zone file instead (inotify) cost more wake-ups than
+// the reads it saved.
+constexpr qint64 kMinuteMs = 60 * 1000;
 
 class ZoneOffset
 {
@@ -31,12 +30,8 @@ private:
     {
         m_offsetSeconds = QDateTime::fromMSecsSinceEpoch(nowMs).offsetFromUtc();
         m_checkedAtMs = nowMs;
-        m_validUntilMs = nowMs + kLongestTrustMs;
-        // A change of offset (summer time) is seen the moment it happens.
-        const QTimeZone::OffsetData next = QTimeZone::systemTimeZone().nextTransition(
-            QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC));
-        if (next.atUtc.isValid())
-            m_validUntilMs = std::min(m_validUntilMs, next.atUtc.toMSecsSinceEpoch());
+        // The start of the next UTC minute; nowMs >= 0 on any clock worth showing.
+        m_validUntilMs = (nowMs / kMinuteMs + 1) * kMinuteMs;
     }
 
     int m_offsetSeconds = 0;
