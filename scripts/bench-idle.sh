@@ -6,8 +6,9 @@
 # minimal Qt clock (a label set once a second), both Release builds, on the caller's display or
 # else a new Xvfb. Each program settles for a few seconds, then is watched for the given time.
 #   scripts/bench-idle.sh [seconds]     (default 30)
-# CPU time is the sum over the program's threads of the kernel's run time; a wake-up is a switch
-# onto the CPU (voluntary or not), also summed over threads.
+# CPU time is the sum over the program's threads of the kernel's run time; a wake-up is a
+# voluntary switch (a sleep that ended), also summed over threads: preemption by a busy machine
+# does not count.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-30}
@@ -36,7 +37,7 @@ counters() { # prints "<CPU ns> <switches>" summed over the threads of process $
     for task in /proc/"$pid"/task/*; do
         read -r ns _ <"$task/schedstat" || continue
         cpu=$((cpu + ns))
-        switches=$((switches + $(awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' "$task/status")))
+        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")))
     done
     echo "$cpu $switches"
 }
