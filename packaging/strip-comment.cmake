@@ -5,6 +5,9 @@
 # compilers' version notes from the executables too, as Debian's own packaging does.
 file(GLOB executables "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*")
 foreach(executable IN LISTS executables)
+    if(IS_SYMLINK "${executable}") # the lower-case name: strip would replace the link by a copy
+        continue()
+    endif()
     execute_process(COMMAND "${CPACK_STRIP}" --remove-section=.comment --remove-section=.note
                             "${executable}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

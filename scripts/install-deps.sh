@@ -2,27 +2,35 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Ovalith developers
 
-# Installs, from Debian's packages, whatever the build, the tests and the program still lack.
-# Safe to run again: installed packages are skipped. Pass "core" for the Qt-free build only.
+# Installs, from Debian's packages, whatever is still missing for one purpose:
+#   scripts/install-deps.sh run    building and running the program (scripts/run.sh)
+#   scripts/install-deps.sh test   that, plus every test, check, benchmark and the .deb (default)
+#   scripts/install-deps.sh core   the Qt-free libraries and their tests only
+# Safe to run again: installed packages are skipped. Installing needs root or sudo.
 set -euo pipefail
 
-packages=(g++ make cmake ninja-build pkg-config clang-format libgtest-dev libgmock-dev libpugixml-dev
-          libbenchmark-dev)
-# The calendar files are read back by an independent parser.
-packages+=(python3-icalendar)
-# Settings files the program writes are put to an independent, conforming XML parser.
-packages+=(libxml2-utils)
-if [[ "${1:-}" != core ]]; then
-    packages+=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev xvfb xauth)
-    # Packaging checks: desktop entry, AppStream metadata, .deb dependencies and lintian,
-    # closing the installed program from its own X server, the source files' licence tags,
-    # a Wayland session with XWayland and Qt's Wayland plugin (which the program must pass
-    # over there).
-    packages+=(desktop-file-utils appstream dpkg-dev lintian xdotool python3)
-    packages+=(weston xwayland qt6-wayland)
-    # Printed pages: their text and their picture, from the PDF the print test writes.
-    packages+=(poppler-utils)
-fi
+purpose=${1:-test}
+build=(g++ make cmake ninja-build pkg-config libpugixml-dev)
+window=(qt6-base-dev qt6-svg-dev libqt6svg6 libfontconfig-dev)
+# GoogleTest, Google Benchmark, the style check, the calendar files read back by an
+# independent parser and the settings files the program writes put to a conforming XML parser.
+checks=(libgtest-dev libgmock-dev libbenchmark-dev clang-format python3 python3-icalendar
+        libxml2-utils)
+# Window tests' X server; packaging checks: desktop entry, AppStream metadata, .deb dependencies
+# and lintian, closing the installed program from its own X server; a Wayland session with
+# XWayland and Qt's Wayland plugin (which the program must pass over there); printed pages'
+# text and picture, from the PDF the print test writes.
+window_checks=(xvfb xauth desktop-file-utils appstream dpkg-dev lintian xdotool
+               weston xwayland qt6-wayland poppler-utils)
+case $purpose in
+    run) packages=("${build[@]}" "${window[@]}") ;;
+    test) packages=("${build[@]}" "${window[@]}" "${checks[@]}" "${window_checks[@]}") ;;
+    core) packages=("${build[@]}" "${checks[@]}") ;;
+    *)
+        echo "Usage: scripts/install-deps.sh [run|test|core]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,9 +38,15 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+        echo "install-deps.sh: installing ${missing[*]} needs root: run this again as root, or install sudo." >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # Waits for another install to finish instead of failing on its lock.
 apt_wait=(-o DPkg::Lock::Timeout=600)

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh test
 if ! command -v dpkg-shlibdeps >/dev/null; then
     echo "package.sh: dpkg-shlibdeps is missing; install Debian's dpkg-dev package" >&2
     exit 1

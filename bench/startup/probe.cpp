@@ -36,9 +36,12 @@ protected:
                     clock_gettime(CLOCK_REALTIME, &now);
                     rusage usage{};
                     getrusage(RUSAGE_SELF, &usage);
-                    std::printf("first-frame-ns %lld\npeak-rss-kib %ld\n",
+                    const auto micros = [](timeval t) {
+                        return static_cast<long long>(t.tv_sec) * 1000000LL + t.tv_usec;
+                    };
+                    std::printf("first-frame-ns %lld\npeak-rss-kib %ld\ncpu-us %lld\n",
                                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                usage.ru_maxrss);
+                                usage.ru_maxrss, micros(usage.ru_utime) + micros(usage.ru_stime));
                     std::fflush(stdout);
                     // For finding where the memory goes: a copy of the mappings at this moment.
                     if (const char* copy = std::getenv("STARTUP_PROBE_SMAPS"))

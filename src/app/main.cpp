@@ -8,7 +8,9 @@
 #include "window/platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
+#include <cstdio>
 #include <future>
 
 int main(int argc, char* argv[])
@@ -22,10 +24,20 @@ int main(int argc, char* argv[])
     const startup::CommandLine commandLine = startup::readCommandLine(argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+    if (const QString missing = startup::missingDisplay(commandLine.platformChosen);
+        !missing.isEmpty()) {
+        std::fprintf(
+            stderr, "%s: cannot open the window: %s\n",
+            QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData(),
+            missing.toLocal8Bit().constData());
+        return 1;
+    }
     startup::preferX11UnderWayland(commandLine.platformChosen);
 
     std::future<void> fontConfiguration = window::platform::preloadFontConfiguration();
+    startup::beginPlatformStart(argv[0]);
     QApplication app(argc, argv); // meanwhile connects to the window system
+    startup::endPlatformStart();
     window::platform::watchTerminationSignals();
     fontConfiguration.wait();
     window::registerFonts();

@@ -7,20 +7,39 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace startup {
 namespace {
 
 constexpr int kUsageError = 2;
 
-void print(std::FILE* stream, const QString& text)
+// False when the text did not all arrive (a full disk, a closed pipe); errno says why.
+bool print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    errno = 0;
+    const bool written = std::fputs(text.toLocal8Bit().constData(), stream) >= 0;
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+// The answer to --help or --version, or its write error on stderr with status 1.
+int answer(const QString& program, const QString& text)
+{
+    if (print(stdout, text))
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n",
+                 program.toLocal8Bit().constData(), error ? std::strerror(error) : "write error");
+    return 1;
 }
 
 // The command-line options QGuiApplication and QApplication read themselves, so that they still
@@ -83,15 +102,80 @@ CommandLine readCommandLine(int argc, char* argv[])
         // The usage line names the executable through the application object, which needs no
         // display in its core form.
         const QCoreApplication core(argc, argv);
-        print(stdout, parser.helpText());
-        result.exitStatus = 0;
+        result.exitStatus = answer(program, parser.helpText());
     } else if (parser.isSet(version)) {
-        print(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                    QCoreApplication::applicationVersion()));
-        result.exitStatus = 0;
+        result.exitStatus =
+            answer(program, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                          QCoreApplication::applicationVersion()));
     }
     result.platformChosen = parser.isSet(QStringLiteral("platform"));
     return result;
+}
+
+QString missingDisplay(bool platformChosen)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!platformChosen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                              "not set)");
+#else
+    Q_UNUSED(platformChosen)
+#endif
+    return {};
+}
+
+namespace {
+
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QtMessageHandler g_previousHandler = nullptr;
+QList<HeldMessage> g_heldMessages;
+QByteArray g_program;
+
+void holdPlatformMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        g_heldMessages.append({type, QByteArray(context.category), text});
+        return;
+    }
+    // Qt's own account of a failed platform spans many lines and ends in abort(); the first
+    // warning before it (e.g. "could not connect to display :5") is the reason. Nothing has
+    // been read or written yet, so there is nothing to save.
+    QString reason = QStringLiteral("no window system could be reached");
+    for (const HeldMessage& held : std::as_const(g_heldMessages)) {
+        if (held.type == QtWarningMsg) {
+            reason = held.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", g_program.constData(),
+                 reason.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+void beginPlatformStart(const char* program)
+{
+    g_program = QFileInfo(QString::fromLocal8Bit(program)).fileName().toLocal8Bit();
+    g_previousHandler = qInstallMessageHandler(holdPlatformMessage);
+}
+
+void endPlatformStart()
+{
+    qInstallMessageHandler(g_previousHandler);
+    const QList<HeldMessage> held = std::exchange(g_heldMessages, {});
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        g_previousHandler(message.type, context, message.text);
+    }
 }
 
 void preferX11UnderWayland(bool platformChosen)

@@ -94,7 +94,7 @@ std::optional<std::string> iCalendarText(const calculator::AgeInputs& in,
     std::string file;
     addLine(file, "BEGIN:VCALENDAR");
     addLine(file, "VERSION:2.0");
-    addLine(file, "PRODID:-//Tamsel Software//Ovalith 1.0//EN");
+    addLine(file, "PRODID:-//Tamsel Software//Ovalith " OVALITH_VERSION "//EN");
     addLine(file, "CALSCALE:GREGORIAN");
     for (const CalendarEvent& e : events) {
         addLine(file, "BEGIN:VEVENT");

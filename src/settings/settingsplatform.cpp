@@ -1136,8 +1136,15 @@ bool finishInterruptedRewrite(const fs::path& file, const fs::path& journal)
 std::optional<fs::path> moveAside(const fs::path& file, std::string_view suffix)
 {
     for (unsigned n = 0; n < 1000; ++n) {
+        // Appended piece by piece: GCC 12 at -O3 misreads "." + std::to_string(n) as an
+        // overlapping copy (-Wrestrict).
+        std::string ending(suffix);
+        if (n != 0) {
+            ending += '.';
+            ending += std::to_string(n);
+        }
         fs::path name = file;
-        name += std::string(suffix) + (n == 0 ? std::string() : "." + std::to_string(n));
+        name += ending;
         switch (renameNoReplace(file, name)) {
         case Rename::Done:
             return name;

@@ -28,6 +28,7 @@
 // error box.
 
 #include "calculator/calcage.h"
+#include "window/localclock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -70,8 +71,8 @@ class UpDown;
 struct FormOptions
 {
     // Today's local calendar date (not system_clock's, which is the UTC date).
-    std::function<QDate()> today = [] { return QDate::currentDate(); };
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDate()> today = [] { return window::localNow().date(); };
+    std::function<QDateTime()> now = [] { return window::localNow(); };
     // Empty: formstorage::FormStorage::defaultSettingsFile().
     QString settingsFile;
     // Shows the error box; empty: a critical QMessageBox with one OK button.

@@ -6,8 +6,9 @@
 #
 # The options the program answers without a window, given to a copy of the real program as a
 # user would: no display, a home and a folder of its own. --help and --version print and exit
-# 0, a mistake prints the reason and a hint and exits 2, and none of them creates or changes a
-# settings file, whether or not one is already there.
+# 0, a mistake prints the reason and a hint and exits 2, no display or an answer that cannot be
+# written gives one line and status 1, and none of them creates or changes a settings file,
+# whether or not one is already there.
 # Exit codes: 0 passed, 1 failed (with the reason on stderr).
 set -uo pipefail
 
@@ -72,8 +73,33 @@ $err"
     done
 }
 
+# No display: one line and status 1, not Qt's abort; a display that cannot be reached likewise.
+# --help and --version that cannot write their answer say so, with status 1.
+no_window_cases()
+{
+    local row name display args status err_re
+    for row in "no display at all||--|1|^Ovalith: cannot open the window: no display to open the window on" \
+        "a display nobody serves|:4095|--|1|^Ovalith: cannot open the window: .*4095" \
+        "help to a full disk||--help|1|^Ovalith: cannot write to standard output: No space left on device\$" \
+        "version to a full disk||--version|1|^Ovalith: cannot write to standard output: No space left on device\$"; do
+        IFS='|' read -r name display args status err_re <<<"$row"
+        [[ $args == -- ]] && args=
+        (cd "$scratch/work" &&
+            exec env -i PATH=/usr/bin:/bin HOME="$scratch/home" LANG=C.UTF-8 ${display:+DISPLAY=$display} \
+                timeout 20 "$scratch/bin/Ovalith" $args) >/dev/full 2>"$scratch/err"
+        local got=$?
+        local err
+        err=$(<"$scratch/err")
+        rm -f "$scratch/err"
+        [[ $got -eq $status ]] || fail "$name: exit status $got, expected $status; stderr: $err"
+        [[ $(wc -l <<<"$err") -eq 1 && $err =~ $err_re ]] || fail "$name: stderr is not one line matching /$err_re/:
+$err"
+    done
+}
+
 # First with no settings anywhere: nothing may appear.
 before=$(snapshot)
+no_window_cases
 run_cases
 [[ $(snapshot) == "$before" ]] || fail "files appeared or changed without settings:
 $(diff <(echo "$before") <(snapshot))"
@@ -84,6 +110,7 @@ printf '<?xml version="1.0" encoding="UTF-8" standalone="no"?>\n<Form1><FormVers
     tee "$scratch/bin/Ovalith.xml" >"$scratch/home/.config/Ovalith/Ovalith.xml"
 touch -d '2020-01-01 00:00' "$scratch/bin/Ovalith.xml" "$scratch/home/.config/Ovalith/Ovalith.xml"
 before=$(snapshot)
+no_window_cases
 run_cases
 [[ $(snapshot) == "$before" ]] || fail "the settings changed:
 $(diff <(echo "$before") <(snapshot))"

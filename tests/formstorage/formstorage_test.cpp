@@ -455,7 +455,7 @@ TEST_F(FormStorageTest, DefaultFileLiesBesideTheExecutable)
 TEST_F(FormStorageTest, InstalledCopyKeepsItsSettingsInTheConfigurationFolder)
 {
     const fs::path config = dir / "home" / ".config" / "Ovalith";
-    const auto makeInstalled = [this](const fs::path& prefix) {
+    const auto makeInstalled = [](const fs::path& prefix) {
         fs::create_directories(prefix / "bin");
         fs::create_directories(prefix / "share" / "applications");
         writeFile(prefix / "share" / "applications" / "org.ovalith.Ovalith.desktop", "");

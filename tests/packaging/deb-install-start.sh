@@ -117,6 +117,12 @@ for f in "${expected_files[@]}"; do
     [[ -f $root/$f && -s $root/$f ]] || fail "the package lacks /$f (or it is empty)"
 done
 [[ -x $root/usr/bin/Ovalith ]] || fail "/usr/bin/Ovalith is not executable"
+# The lower-case names Debian users type: links within their folders, not copies.
+[[ -L $root/usr/bin/ovalith && $(readlink "$root/usr/bin/ovalith") == Ovalith ]] ||
+    fail "/usr/bin/ovalith is not a link to Ovalith"
+[[ -L $root/usr/share/man/man1/ovalith.1.gz &&
+    $(readlink "$root/usr/share/man/man1/ovalith.1.gz") == Ovalith.1.gz ]] ||
+    fail "the manual page is not linked as ovalith.1.gz"
 cmp -s "$root/usr/share/doc/ovalith/fonts-OFL.txt" "$(dirname "$0")/../../resources/fonts/OFL.txt" ||
     fail "the installed font licence differs from resources/fonts/OFL.txt"
 
@@ -151,6 +157,8 @@ root_listing=$(cd "$root" && find . | sort)
 no_display=(env -i PATH=/usr/bin:/bin HOME="$scratch/nohome" LANG=C.UTF-8)
 out=$("${no_display[@]}" "$root/usr/bin/Ovalith" --version 2>&1) || fail "--version failed: $out"
 [[ $out == "Ovalith $version" ]] || fail "--version printed '$out', expected 'Ovalith $version'"
+out=$("${no_display[@]}" "$root/usr/bin/ovalith" --version 2>&1) || fail "ovalith --version failed: $out"
+[[ $out == "Ovalith $version" ]] || fail "ovalith --version printed '$out', expected 'Ovalith $version'"
 out=$("${no_display[@]}" "$root/usr/bin/Ovalith" --help 2>&1) || fail "--help failed: $out"
 grep -q -- '--version' <<<"$out" || fail "--help does not list --version: $out"
 [[ ! -e $scratch/nohome && $(cd "$root" && find . | sort) == "$root_listing" ]] ||
@@ -240,7 +248,7 @@ $(cd "$home" && find . -type f)"
 grep -q '<FormVersion>0</FormVersion>' "$settings" || fail "the settings file lacks FormVersion:
 $(cat "$settings")"
 [[ ! -e $root/usr/bin/Ovalith.xml ]] || fail "a settings file was written beside the executable"
-stray=$(ls -A "$root/usr/bin" | grep -vx Ovalith)
+stray=$(ls -A "$root/usr/bin" | grep -vx -e Ovalith -e ovalith)
 [[ -z $stray ]] || fail "files left beside the executable: $stray"
 [[ -z $(ls -A "$elsewhere") ]] || fail "files left in the working folder: $(ls -A "$elsewhere")"
 

@@ -5,7 +5,7 @@
 """Reads the calendar files that write_ics makes with python3-icalendar, an independent
 parser, and checks every event's dates against dates worked out here with datetime.
 
-Usage: check_ics.py path/to/write_ics"""
+Usage: check_ics.py path/to/write_ics project-version"""
 import subprocess
 import sys
 from datetime import date, datetime, timedelta, timezone
@@ -16,6 +16,7 @@ except ImportError:
     sys.exit("check_ics.py needs python3-icalendar (scripts/install-deps.sh installs it)")
 
 WRITE_ICS = sys.argv[1]
+VERSION = sys.argv[2]
 STAMP = 1741948927  # 14 March 2025 10:42:07 UTC
 failures = []
 
@@ -62,7 +63,7 @@ def check_case(first_day, cycle, luteal):
 
     cal = Calendar.from_ical(raw)
     check(str(cal["VERSION"]) == "2.0", f"{name}: VERSION")
-    check(str(cal["PRODID"]) == "-//Tamsel Software//Ovalith 1.0//EN", f"{name}: PRODID")
+    check(str(cal["PRODID"]) == f"-//Tamsel Software//Ovalith {VERSION}//EN", f"{name}: PRODID")
     events = cal.walk("VEVENT")
     wanted, due = expected_events(first_day, cycle, luteal)
     check(len(events) == len(wanted), f"{name}: {len(events)} events")

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The project's version, as CMake has it.
+constexpr const char* kProjectVersion = OVALITH_TEST_VERSION;
+
 using calculator::AgeInputs;
 using calendar::Date;
 using calendar::encodeDate;
@@ -185,8 +188,8 @@ TEST(ICalendar, FileShape)
         EXPECT_EQ(line.find('\r'), std::string::npos) << line;
     }
     const std::string unfolded = Unfold(*file);
-    EXPECT_EQ(unfolded.rfind("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tamsel Software//Ovalith "
-                             "1.0//EN\n",
+    EXPECT_EQ(unfolded.rfind("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tamsel Software//Ovalith " +
+                                 std::string(kProjectVersion) + "//EN\n",
                              0),
               0u);
     EXPECT_NE(unfolded.find("UID:due-date-20130301-c28-l14@ovalith\nDTSTAMP:20250314T104207Z\n"
