@@ -4,7 +4,7 @@
 // Ovalith: starts the one window and runs until it closes.
 #include "app/startoptions.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
+#include "widgets/appresources.h"
 #include "window/platform.h"
 
 #include <QApplication>
@@ -28,8 +28,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv); // meanwhile connects to the window system
     window::platform::watchTerminationSignals();
     fontConfiguration.wait();
-    window::registerFonts();
-    window::setApplicationIconAfterFirstFrame();
+    widgets::registerFonts();
+    widgets::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.
     TForm1 form;

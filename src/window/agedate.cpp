@@ -3,13 +3,19 @@
 
 #include "window/agedate.h"
 
+#include "dialogs/detailsdialog.h"
+#include "dialogs/startfrom.h"
+#include "dialogs/takeaway.h"
 #include "formstorage/formstorage.h"
 #include "styles/messagebox.h"
 #include "styles/stylemanager.h"
-#include "window/accesskeys.h"
-#include "window/controls.h"
+#include "widgets/accesskeys.h"
+#include "widgets/controls.h"
 #include "window/conversions.h"
 #include "window/platform.h"
+#include "widgets/datepicker.h"
+#include "widgets/error.h"
+#include "widgets/dates.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,6 +29,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTimer>
 
 #include <string_view>
@@ -40,11 +47,11 @@ QString fromCore(std::string_view text)
 }
 
 // The program's own setting of a picker's date, which the picker refuses outside its range.
-void setPickerDate(window::DatePicker* picker, calendar::Date date)
+void setPickerDate(widgets::DatePicker* picker, calendar::Date date)
 {
     if (!calculator::inPickerRange(date))
-        throw window::Error(QString::fromLatin1(kFailedToSetDate));
-    picker->setDateQuietly(window::toQDate(date));
+        throw widgets::Error(QString::fromLatin1(kFailedToSetDate));
+    picker->setDateQuietly(widgets::toQDate(date));
 }
 
 } // namespace
@@ -149,7 +156,7 @@ void TForm1::FormCreate(QObject*)
 void TForm1::FormShow(QObject*)
 {
     LoadRegisteredStyles();
-    setPickerDate(DateTimePickerBD, window::toDate(m_options.today()));
+    setPickerDate(DateTimePickerBD, widgets::toDate(m_options.today()));
     setImage(0);
     PnlZodiac->setVisible(ViewZodiac->isChecked());
     AlwaysOnTopCheck();
@@ -191,7 +198,7 @@ void TForm1::Backward(QObject*)
     LutealDays = window::StrToInt(LutealPhase->text());
     setPickerDate(
         DateTimePickerBD,
-        calculator::firstDayFor(window::toDate(DateTimePickerRD->date()), CycleDays, LutealDays));
+        calculator::firstDayFor(widgets::toDate(DateTimePickerRD->date()), CycleDays, LutealDays));
     Clear();
     CalcAge();
     // The forward button here too: a Go always leaves the panel open.
@@ -207,7 +214,7 @@ void TForm1::ClearEd(QObject*)
 void TForm1::Image1Click(QObject* sender)
 {
     // Any Go button closes the panel first, so that the toggle below always opens it.
-    if (qobject_cast<window::BitBtn*>(sender))
+    if (qobject_cast<widgets::BitBtn*>(sender))
         InfoShown = false;
     if (InfoShown) {
         PnlInfo->hide();
@@ -222,7 +229,7 @@ void TForm1::Image1Click(QObject* sender)
 
 void TForm1::Reset1Click(QObject*)
 {
-    setPickerDate(DateTimePickerBD, window::toDate(m_options.today()));
+    setPickerDate(DateTimePickerBD, widgets::toDate(m_options.today()));
     CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
     LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
     BtnBack->setEnabled(false);
@@ -264,8 +271,7 @@ void TForm1::LoadRegisteredStyles()
         item->setCheckable(true);
         m_themeGroup->addAction(item);
         Theme1->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, item] { handle([&] { ThemeChange(item); }); });
+        wireThemeItem(item);
     }
     const QList<QAction*> items = Theme1->actions();
     for (QAction* item : items)
@@ -291,35 +297,140 @@ void TForm1::ThemeChange(QObject* sender)
 void TForm1::Clear(QObject*)
 {
     setLastCalculation(std::nullopt);
-    window::setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
-    window::setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
+    widgets::setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
+    widgets::setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
     PnlZodiac->setText(fromCore(calculator::kClearSign));
-    window::setCaption(LblFoetal, fromCore(calculator::kClearFoetal));
-    window::setCaption(LblDue1, QString());
-    window::setCaption(LblDue2, QString());
-    window::setCaption(LblSeason, QString());
+    widgets::setCaption(LblFoetal, fromCore(calculator::kClearFoetal));
+    widgets::setCaption(LblDue1, QString());
+    widgets::setCaption(LblDue2, QString());
+    widgets::setCaption(LblSeason, QString());
 }
 
 void TForm1::CalcAge()
 {
     calculator::AgeInputs inputs;
-    inputs.firstDay = window::toDate(DateTimePickerBD->date());
+    inputs.firstDay = widgets::toDate(DateTimePickerBD->date());
     inputs.cycleDays = CycleDays;
     inputs.lutealDays = LutealDays;
-    inputs.today = window::toDate(m_options.today());
+    inputs.today = widgets::toDate(m_options.today());
     inputs.signsWanted = !PnlZodiac->isHidden(); // the strip's own setting
     const calculator::AgeResult result = calculator::CalcAge(inputs);
 
-    window::setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
+    widgets::setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
     if (!result.dueDateInPickerRange())
-        throw window::Error(QString::fromLatin1(kFailedToSetDate));
+        throw widgets::Error(QString::fromLatin1(kFailedToSetDate));
     setPickerDate(DateTimePickerRD, result.dueDate);
-    window::setCaption(LblSeason, QString::fromStdString(result.seasonText));
-    window::setCaption(LblDue1, QString::fromStdString(result.due1Text));
-    window::setCaption(LblDue2, QString::fromStdString(result.due2Text));
-    window::setCaption(LblConceptionDate, QString::fromStdString(result.conceptionText));
-    window::setCaption(LblFoetal, QString::fromStdString(result.foetalText));
+    widgets::setCaption(LblSeason, QString::fromStdString(result.seasonText));
+    widgets::setCaption(LblDue1, QString::fromStdString(result.due1Text));
+    widgets::setCaption(LblDue2, QString::fromStdString(result.due2Text));
+    widgets::setCaption(LblConceptionDate, QString::fromStdString(result.conceptionText));
+    widgets::setCaption(LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
         PnlZodiac->setText(QString::fromStdString(*result.signLine));
     setLastCalculation(inputs);
+}
+
+void TForm1::setLastCalculation(std::optional<calculator::AgeInputs> inputs)
+{
+    m_lastCalculation = std::move(inputs);
+    // Nothing to show or take along while the results are blank.
+    for (QAction* action : {Details1, CopyResults1, SaveToCalendar1, Print1}) {
+        if (action)
+            action->setEnabled(m_lastCalculation.has_value());
+    }
+}
+
+void TForm1::DetailsClick(QObject*)
+{
+    if (!m_lastCalculation)
+        return;
+    dialogs::DetailsDialog::Actions actions;
+    actions.copy = [](const report::Details& details) { dialogs::copyDetails(details); };
+    actions.save = [this](QWidget* parent) {
+        handle([this, parent] {
+            // The dialog holds the window, so the results it shows are still the last ones.
+            if (m_lastCalculation)
+                saveCalendar(parent, *m_lastCalculation);
+        });
+    };
+    actions.print = [this](QWidget* parent, const report::Details& details) {
+        handle([this, parent, &details] { printDetails(parent, details); });
+    };
+    auto* dialog =
+        new dialogs::DetailsDialog(*m_lastCalculation, m_options.today(), std::move(actions), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to this window only, and without a nested loop: the window waits, unchanged.
+    dialog->open();
+}
+
+void TForm1::CopyResultsClick(QObject*)
+{
+    if (m_lastCalculation)
+        dialogs::copyDetails(
+            report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+}
+
+void TForm1::SaveToCalendarClick(QObject*)
+{
+    if (m_lastCalculation)
+        saveCalendar(this, *m_lastCalculation);
+}
+
+void TForm1::PrintClick(QObject*)
+{
+    if (m_lastCalculation)
+        printDetails(this,
+                     report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+}
+
+void TForm1::saveCalendar(QWidget* parent, const calculator::AgeInputs& calculation)
+{
+    const QString suggested = dialogs::calendarFileName(calculation);
+    const QString file = m_options.saveFileName ? m_options.saveFileName(parent, suggested)
+                                                : dialogs::askCalendarFileName(parent, suggested);
+    if (file.isEmpty())
+        return;
+    dialogs::saveCalendarFile(file, calculation, m_options.now());
+}
+
+void TForm1::printDetails(QWidget* parent, const report::Details& details)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Ovalith due date details"));
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    const bool go =
+        m_options.printSetup ? m_options.printSetup(parent, printer)
+                             : dialogs::askPrinter(parent, printer);
+    if (go)
+        dialogs::printSummary(printer, details);
+}
+
+// The dialog is window-modal and changes nothing; on OK the first day goes into the window, the lengths go back to the reference
+// ones the equivalent first day assumes, and the forward Go runs as a press of the button does.
+void TForm1::StartFrom1Click(QObject*)
+{
+    const QList<dialogs::StartFromDialog*> openDialogs = findChildren<dialogs::StartFromDialog*>();
+    for (dialogs::StartFromDialog* open : openDialogs) {
+        if (open->isVisible()) {
+            open->activateWindow();
+            return;
+        }
+    }
+    std::optional<calendar::Date> currentDueDate;
+    if (const auto& shown = lastCalculation())
+        currentDueDate =
+            calculator::dueDateFor(shown->firstDay, shown->cycleDays, shown->lutealDays);
+    auto* dialog =
+        new dialogs::StartFromDialog(widgets::toDate(m_options.today()), currentDueDate, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const std::optional<calendar::Date> firstDay = dialog->result().firstDay;
+        if (!firstDay)
+            return;
+        DateTimePickerBD->setDateQuietly(widgets::toQDate(*firstDay));
+        CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
+        LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
+        Calculate->click();
+    });
+    dialog->open();
 }

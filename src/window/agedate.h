@@ -11,7 +11,7 @@
 //   calculator::CalcAge       (calculator/calcage.h) turns the first day, CycleDays, LutealDays
 //                             and today into every result text, in display order; firstDayFor
 //                             is the backward rule.
-//   window::BitBtn, UpDown, DatePicker, ImageBox, ResultLabel, ImageList (window/controls.h)
+//   widgets::BitBtn, UpDown, DatePicker, ImageBox, ResultLabel, ImageList (window/controls.h)
 //                             stand-ins for the design's glyph buttons, spin buttons, date
 //                             pickers, toggle image, result labels and image list; the last
 //                             two kinds of control carry what screen readers say for them.
@@ -58,13 +58,13 @@ namespace report {
 struct Details;
 }
 
-namespace window {
+namespace widgets {
 class BitBtn;
 class DatePicker;
 class ImageBox;
 class ImageList;
 class UpDown;
-} // namespace window
+} // namespace widgets
 
 // What the window takes from its surroundings; tests replace any of it.
 struct FormOptions
@@ -100,14 +100,14 @@ public:
     QFrame* Bevel2 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label3 = nullptr;
-    window::DatePicker* DateTimePickerBD = nullptr;
-    window::BitBtn* Calculate = nullptr;
+    widgets::DatePicker* DateTimePickerBD = nullptr;
+    widgets::BitBtn* Calculate = nullptr;
     QLabel* DateTime = nullptr;
     QLabel* PnlZodiac = nullptr;
     QAction* ViewZodiac = nullptr;
     QLabel* LblDueDate = nullptr;
-    window::UpDown* UpDown1 = nullptr;
-    window::UpDown* UpDown2 = nullptr;
+    widgets::UpDown* UpDown1 = nullptr;
+    widgets::UpDown* UpDown2 = nullptr;
     QLineEdit* CycleLength = nullptr;
     QLineEdit* LutealPhase = nullptr;
     QAction* Reset1 = nullptr;
@@ -115,8 +115,8 @@ public:
     QAction* CopyResults1 = nullptr;    // and three ways to take them along;
     QAction* SaveToCalendar1 = nullptr; // enabled only while there are results
     QAction* Print1 = nullptr;
-    window::DatePicker* DateTimePickerRD = nullptr;
-    window::BitBtn* BtnBack = nullptr;
+    widgets::DatePicker* DateTimePickerRD = nullptr;
+    widgets::BitBtn* BtnBack = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label4 = nullptr;
@@ -126,8 +126,8 @@ public:
     QLabel* LblDue1 = nullptr;
     QLabel* LblDue2 = nullptr;
     QLabel* LblSeason = nullptr;
-    window::ImageBox* Image1 = nullptr;
-    window::ImageList* ImageList1 = nullptr;
+    widgets::ImageBox* Image1 = nullptr;
+    widgets::ImageList* ImageList1 = nullptr;
     QLabel* pnlBottom = nullptr;
     QAction* N2 = nullptr;
     std::unique_ptr<formstorage::FormStorage> JvFormStorage1;
@@ -185,12 +185,12 @@ protected:
 private:
     void createComponents();
     void createMenus();
-    void createDetailsItems(); // agedate_details.cpp
     void setLastCalculation(std::optional<calculator::AgeInputs> inputs);
     void saveCalendar(QWidget* parent, const calculator::AgeInputs& calculation);
     void printDetails(QWidget* parent, const report::Details& details);
     void describeControls();
     void wireEvents();
+    void wireThemeItem(QAction* item);
     void layoutStrips();
     void handle(const std::function<void()>& handler);
     void showError(const QString& message);

@@ -5,10 +5,12 @@
 
 #include "formstorage/formstorage.h"
 #include "styles/stylemanager.h"
-#include "window/accesskeys.h"
-#include "window/appresources.h"
-#include "window/controls.h"
+#include "widgets/accesskeys.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
 #include "window/conversions.h"
+#include "widgets/datepicker.h"
+#include "widgets/dates.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -86,7 +88,7 @@ Control* newControl(QWidget* parent, const char* name, Args&&... args)
 {
     auto* control = new Control(std::forward<Args>(args)..., parent);
     control->setObjectName(QString::fromLatin1(name));
-    control->setFont(window::windowFont());
+    control->setFont(widgets::windowFont());
     return control;
 }
 
@@ -104,7 +106,7 @@ Label* newLabel(QWidget* parent, const char* name, const QString& text, QPoint t
     auto* label = newControl<Label>(parent, name, std::forward<Args>(args)...);
     label->setTextFormat(Qt::PlainText);
     label->move(topLeft);
-    window::setCaption(label, text);
+    widgets::setCaption(label, text);
     return label;
 }
 
@@ -134,13 +136,13 @@ QFrame* newBevel(QWidget* parent, const char* name, QRect geometry)
 }
 
 // A date picker limited to the pickers' range, holding today's date as it starts.
-window::DatePicker* newPicker(QWidget* parent, const char* name, QRect geometry, QDate today,
+widgets::DatePicker* newPicker(QWidget* parent, const char* name, QRect geometry, QDate today,
                               const QString& tip)
 {
-    auto* picker = newControl<window::DatePicker>(parent, name);
+    auto* picker = newControl<widgets::DatePicker>(parent, name);
     picker->setGeometry(geometry);
-    picker->setDateRange(window::toQDate(calculator::kPickerMin),
-                         window::toQDate(calculator::kPickerMax));
+    picker->setDateRange(widgets::toQDate(calculator::kPickerMin),
+                         widgets::toQDate(calculator::kPickerMax));
     picker->setDateQuietly(today);
     picker->setToolTip(tip);
     return picker;
@@ -167,7 +169,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(window::windowFont());
+    setFont(widgets::windowFont());
     // Left to right whatever the application's language: the layout is fixed.
     setLayoutDirection(Qt::LeftToRight);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -176,7 +178,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         // A line edit lays out its empty text in the application's font before it takes the
         // one it is given. With the window's font standing in meanwhile, no face that nothing
         // shows is loaded before the first frame; menus, tips and boxes keep the system's.
-        const ApplicationFontOverride windowFontWhileBuilding(window::windowFont());
+        const ApplicationFontOverride windowFontWhileBuilding(widgets::windowFont());
         createComponents();
         createMenus();
     }
@@ -185,7 +187,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     const QList<QWidget*> controls = findChildren<QWidget*>();
     for (QWidget* control : controls) {
         if (!control->isWindow() && !control->testAttribute(Qt::WA_SetFont))
-            control->setFont(window::windowFont());
+            control->setFont(widgets::windowFont());
     }
     wireEvents();
     layoutStrips();
@@ -217,7 +219,7 @@ void TForm1::createComponents()
                       QPoint(8, 24));
     Label3->setToolTip(QStringLiteral("First day of bleeding"));
 
-    LblDueDate = newLabel<window::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
+    LblDueDate = newLabel<widgets::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
                                                QPoint(11, 144), QStringLiteral("Due date"));
     QFont dueDateFont = font();
     dueDateFont.setPixelSize(13);
@@ -225,12 +227,12 @@ void TForm1::createComponents()
     LblDueDate->setFont(dueDateFont);
     LblDueDate->adjustSize();
 
-    ImageList1 = new window::ImageList({window::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
-                                        window::svgIcon(QStringLiteral(":/images/arrow-up.svg"))},
+    ImageList1 = new widgets::ImageList({widgets::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
+                                        widgets::svgIcon(QStringLiteral(":/images/arrow-up.svg"))},
                                        QSize(16, 16), this);
     ImageList1->setObjectName(QStringLiteral("ImageList1"));
 
-    Image1 = newControl<window::ImageBox>(m_client, "Image1", ImageList1->imageSize());
+    Image1 = newControl<widgets::ImageBox>(m_client, "Image1", ImageList1->imageSize());
     Image1->setGeometry(8, 168, 25, 25);
     Image1->setToolTip(QStringLiteral("View Additional Information"));
 
@@ -254,14 +256,14 @@ void TForm1::createComponents()
     DateTimePickerBD = newPicker(m_client, "DateTimePickerBD", QRect(8, 40, 201, 21), today,
                                  QStringLiteral("Enter the Start Date"));
 
-    const QIcon goGlyph = window::svgIcon(QStringLiteral(":/images/ignore.svg"),
+    const QIcon goGlyph = widgets::svgIcon(QStringLiteral(":/images/ignore.svg"),
                                           QStringLiteral(":/images/ignore-disabled.svg"));
-    Calculate = newControl<window::BitBtn>(m_client, "Calculate", goGlyph, QStringLiteral("&Go"));
+    Calculate = newControl<widgets::BitBtn>(m_client, "Calculate", goGlyph, QStringLiteral("&Go"));
     Calculate->setGeometry(216, 80, 57, 49);
     Calculate->setDefault(true);
     Calculate->setToolTip(QStringLiteral("Calculate the Due Date"));
 
-    PnlZodiac = newStrip<window::ResultLabel>(m_client, "PnlZodiac", QStringLiteral("StarSign:"),
+    PnlZodiac = newStrip<widgets::ResultLabel>(m_client, "PnlZodiac", QStringLiteral("StarSign:"),
                                               291, 16, QFrame::Sunken, QStringLiteral("Signs"));
     setTextColor(PnlZodiac, kOlive);
 
@@ -272,17 +274,17 @@ void TForm1::createComponents()
                                         QString::number(calculator::kDefaultLutealDays));
     LutealPhase->setGeometry(162, 104, 25, 21);
 
-    UpDown1 = newControl<window::UpDown>(m_client, "UpDown1", CycleLength, kCycleSpin.minimum,
+    UpDown1 = newControl<widgets::UpDown>(m_client, "UpDown1", CycleLength, kCycleSpin.minimum,
                                          kCycleSpin.maximum, calculator::kDefaultCycleDays);
     UpDown1->setGeometry(187, 80, 16, 21);
-    UpDown2 = newControl<window::UpDown>(m_client, "UpDown2", LutealPhase, kLutealSpin.minimum,
+    UpDown2 = newControl<widgets::UpDown>(m_client, "UpDown2", LutealPhase, kLutealSpin.minimum,
                                          kLutealSpin.maximum, calculator::kDefaultLutealDays);
     UpDown2->setGeometry(187, 104, 16, 21);
 
     DateTimePickerRD = newPicker(m_client, "DateTimePickerRD", QRect(32, 165, 185, 21), today,
                                  QStringLiteral("Enter the Due Date"));
 
-    BtnBack = newControl<window::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
+    BtnBack = newControl<widgets::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
     BtnBack->setGeometry(224, 162, 49, 25);
     // Both Go buttons show the access letter G, but Alt+G belongs to Calculate: with two
     // holders Qt would only move the focus between them.
@@ -295,21 +297,21 @@ void TForm1::createComponents()
     PnlInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PnlInfo->setLineWidth(1);
     PnlInfo->hide();
-    LblFoetal = newLabel<window::ResultLabel>(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"),
+    LblFoetal = newLabel<widgets::ResultLabel>(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"),
                                               QPoint(16, 72), QStringLiteral("Foetal age"));
-    LblConceptionDate = newLabel<window::ResultLabel>(
+    LblConceptionDate = newLabel<widgets::ResultLabel>(
         PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"), QPoint(16, 48),
         QStringLiteral("Conception date"));
-    auto* due1 = newLabel<window::ResultLabel>(PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
+    auto* due1 = newLabel<widgets::ResultLabel>(PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
                                                QPoint(16, 8), QStringLiteral("Due window"));
     LblDue1 = due1;
     setTextColor(LblDue1, kGray);
-    auto* due2 = newLabel<window::ResultLabel>(PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
+    auto* due2 = newLabel<widgets::ResultLabel>(PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
                                                QPoint(112, 24), QStringLiteral("Due window"));
     LblDue2 = due2;
     setTextColor(LblDue2, kGray);
     due1->setContinuation(due2); // one sentence over two lines
-    LblSeason = newLabel<window::ResultLabel>(PnlInfo, "LblSeason", QStringLiteral("LblSeason"),
+    LblSeason = newLabel<widgets::ResultLabel>(PnlInfo, "LblSeason", QStringLiteral("LblSeason"),
                                               QPoint(224, 80), QStringLiteral("Season"));
     // Screen readers walk the panel top to bottom; the labels do not overlap, so their
     // stacking does not show.
@@ -355,12 +357,21 @@ void TForm1::createMenus()
     Reset1 = StopWatch1->addAction(QStringLiteral("&Reset"));
     Reset1->setObjectName(QStringLiteral("Reset1"));
     Reset1->setShortcut(QKeySequence(Qt::Key_F1));
-    createDetailsItems();
-    // Among the details items, after Details...
-    StartFrom1 = new QAction(QStringLiteral("Start From Scan or Transfer..."), StopWatch1);
-    StartFrom1->setObjectName(QStringLiteral("StartFrom1"));
-    StartFrom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    StopWatch1->insertAction(CopyResults1, StartFrom1);
+    const auto item = [this](const char* name, const char* caption, QKeySequence key) {
+        auto* action = StopWatch1->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        return action;
+    };
+    Details1 = item("Details1", "Details...", QKeySequence(Qt::CTRL | Qt::Key_D));
+    StartFrom1 = item("StartFrom1", "Start From Scan or Transfer...",
+                      QKeySequence(Qt::CTRL | Qt::Key_T));
+    CopyResults1 =
+        item("CopyResults1", "Copy Results", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    SaveToCalendar1 = item("SaveToCalendar1", "Save to Calendar...", QKeySequence());
+    Print1 = item("Print1", "Print...", QKeySequence());
+    // Nothing to show or take along until there are results.
+    setLastCalculation(std::nullopt);
     N1 = StopWatch1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = StopWatch1->addAction(QStringLiteral("E&xit"));
@@ -386,7 +397,7 @@ void TForm1::createMenus()
     m_themeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
 
     // Captions without "&" ("Theme", the style items) get their access letters from the bar.
-    window::AccessKeys::install(MainMenu1);
+    widgets::AccessKeys::install(MainMenu1);
 }
 
 void TForm1::describeControls()
@@ -453,15 +464,21 @@ void TForm1::wireEvents()
     connect(BtnBack, &QPushButton::clicked, this, on([this] { Backward(BtnBack); }));
     // Only the user's changes arrive: the program sets the date quietly, and an Enter on an
     // unchanged date is no change.
-    connect(DateTimePickerRD, &window::DatePicker::changed, this,
+    connect(DateTimePickerRD, &widgets::DatePicker::changed, this,
             on([this] { ClearEd(DateTimePickerRD); }));
-    connect(DateTimePickerBD, &window::DatePicker::closeUp, this,
+    connect(DateTimePickerBD, &widgets::DatePicker::closeUp, this,
             on([this] { Clear(DateTimePickerBD); }));
-    connect(Image1, &window::ImageBox::clicked, this, on([this] { Image1Click(Image1); }));
+    connect(Image1, &widgets::ImageBox::clicked, this, on([this] { Image1Click(Image1); }));
     // The image takes no focus; this key reaches it from every control.
     Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Reset1, &QAction::triggered, this, on([this] { Reset1Click(Reset1); }));
+    connect(Details1, &QAction::triggered, this, on([this] { DetailsClick(Details1); }));
     connect(StartFrom1, &QAction::triggered, this, on([this] { StartFrom1Click(StartFrom1); }));
+    connect(CopyResults1, &QAction::triggered, this,
+            on([this] { CopyResultsClick(CopyResults1); }));
+    connect(SaveToCalendar1, &QAction::triggered, this,
+            on([this] { SaveToCalendarClick(SaveToCalendar1); }));
+    connect(Print1, &QAction::triggered, this, on([this] { PrintClick(Print1); }));
     connect(Exit1, &QAction::triggered, this, on([this] { BtnExitClick(Exit1); }));
     connect(ViewZodiac, &QAction::triggered, this, on([this] { ViewZodiacClick(ViewZodiac); }));
     connect(AlwaysOnTop, &QAction::triggered, this, [this](bool checked) {
@@ -473,4 +490,11 @@ void TForm1::wireEvents()
         }
         handle([this] { AlwaysOnTopClick(AlwaysOnTop); });
     });
+}
+
+// The Theme items come with the registered styles at the first show (LoadRegisteredStyles);
+// they are wired here, as the others are in wireEvents.
+void TForm1::wireThemeItem(QAction* item)
+{
+    connect(item, &QAction::triggered, this, [this, item] { handle([&] { ThemeChange(item); }); });
 }

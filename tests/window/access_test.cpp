@@ -5,7 +5,7 @@
 // keys that work from every control, the drop-down calendars, the focus frame in every look,
 // and the clock line without a time zone (conversions_test.cpp tries its format in other
 // languages).
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "window/conversions.h"
 
@@ -319,7 +319,7 @@ TEST_F(WindowTest, CalendarsDropDownWithAltDownInEveryLook)
             styles::StyleManager::SetStyle(QString::fromLatin1(look));
             ASSERT_TRUE(activate());
             QTest::mouseClick(form->Calculate, Qt::LeftButton);
-            window::DatePicker* picker =
+            widgets::DatePicker* picker =
                 dueDatePicker ? form->DateTimePickerRD : form->DateTimePickerBD;
             const QDate before = picker->date();
             picker->setFocus();

@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 // What the user types, clicks and pastes into the pickers and edits, the boxes that report what
-// went wrong, and the menus' access letters (fixture: window_fixture.h).
-#include "window_fixture.h"
+// went wrong, and the menus' access letters (fixture: support/window_fixture.h).
+#include "support/window_fixture.h"
 
 #include "styles/messagebox.h"
-#include "window/accesskeys.h"
-#include "window/controls.h"
+#include "widgets/accesskeys.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 #include "window/conversions.h"
 #include "window/platform.h"
 
@@ -34,14 +35,14 @@ constexpr int kWeekdayField = 0;
 constexpr int kDayField = 1;
 constexpr int kYearField = 3;
 
-window::DatePicker* picker(TForm1& form, bool dueDate)
+widgets::DatePicker* picker(TForm1& form, bool dueDate)
 {
     return dueDate ? form.DateTimePickerRD : form.DateTimePickerBD;
 }
 
 // A press and release at a point of the picker, delivered to whichever part of it lies there,
 // as the window system delivers a real click.
-void clickAt(window::DatePicker* picker, QPoint point)
+void clickAt(widgets::DatePicker* picker, QPoint point)
 {
     QWidget* target = picker->childAt(point);
     if (!target)
@@ -50,7 +51,7 @@ void clickAt(window::DatePicker* picker, QPoint point)
 }
 
 // The field's text selected, as a double click on it leaves it.
-void selectField(window::DatePicker* picker, int section)
+void selectField(widgets::DatePicker* picker, int section)
 {
     picker->setFocus();
     // From the first field: QDateTimeEdit finds a field reached backwards by the one before.
@@ -94,7 +95,7 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
                         {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, false},
                         {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, false}};
     for (const bool dueDate : {false, true}) {
-        window::DatePicker* field = picker(*form, dueDate);
+        widgets::DatePicker* field = picker(*form, dueDate);
         const int last = field->sectionCount() - 1;
         ASSERT_EQ(last, kYearField);
         for (const Key& key : keys) {
@@ -155,7 +156,7 @@ TEST_F(WindowTest, TypingADayAndASpaceLeavesTheCycleLengthAlone)
     open();
     ASSERT_TRUE(activate());
     // As a user does it: a click on the day, then the keys.
-    window::DatePicker* first = form->DateTimePickerBD;
+    widgets::DatePicker* first = form->DateTimePickerBD;
     auto* edit = first->findChild<QLineEdit*>();
     // The day's "1": where a click puts the cursor just before it and just after it.
     int before = -1;
@@ -199,7 +200,7 @@ TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
                           Case{"Monday, 29 February 2024", QDate(2024, 2, 29)}}) {
         for (const bool dueDate : {false, true}) {
             SCOPED_TRACE(std::string(c.pasted) + (dueDate ? ", due date" : ", first day"));
-            window::DatePicker* field = picker(*form, dueDate);
+            widgets::DatePicker* field = picker(*form, dueDate);
             field->setFocus();
             field->setCurrentSectionIndex(kWeekdayField);
             QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
@@ -212,7 +213,7 @@ TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
         }
     }
     // No such date: refused, the picker keeps its own.
-    window::DatePicker* field = form->DateTimePickerBD;
+    widgets::DatePicker* field = form->DateTimePickerBD;
     const QDate before = field->date();
     field->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("Tuesday, 30 February 2023"));
@@ -220,39 +221,6 @@ TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(field->date(), before);
-}
-
-TEST(WithMatchingWeekday, FollowsTheDayMonthAndYear)
-{
-    const QLocale c = QLocale::c();
-    struct Case
-    {
-        const char* text;
-        const char* format;
-        const char* expected;
-        int cursor;
-        int expectedCursor;
-    };
-    for (const Case& row : {
-             Case{"Tuesday, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 22,
-                  24},
-             Case{"Wednesday, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 3,
-                  3},
-             Case{"FRIDAY, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 0, 0},
-             Case{"Mon 15/03/2023", "ddd dd/MM/yyyy", "Wed 15/03/2023", 14, 14},
-             Case{"15 March 2023", "d MMMM yyyy", "15 March 2023", 5, 5},
-             Case{"Tuesday, 31 February 2023", "dddd, d MMMM yyyy", "Tuesday, 31 February 2023", 1,
-                  1},
-             Case{"Tuesday, 15 Mar", "dddd, d MMMM yyyy", "Tuesday, 15 Mar", 1, 1},
-             Case{"Sundays, 15 March 2023", "dddd, d MMMM yyyy", "Sundays, 15 March 2023", 1, 1},
-         }) {
-        SCOPED_TRACE(row.text);
-        int cursor = row.cursor;
-        EXPECT_EQ(str(window::withMatchingWeekday(QString::fromLatin1(row.text),
-                                                  QString::fromLatin1(row.format), c, &cursor)),
-                  row.expected);
-        EXPECT_EQ(cursor, row.expectedCursor);
-    }
 }
 
 TEST_F(WindowTest, EveryPixelOfTheDropDownButtonOpensTheCalendarAndNoneStepsTheDate)
@@ -263,7 +231,7 @@ TEST_F(WindowTest, EveryPixelOfTheDropDownButtonOpensTheCalendarAndNoneStepsTheD
         ASSERT_TRUE(activate());
         for (const bool dueDate : {false, true}) {
             SCOPED_TRACE(std::string(look) + (dueDate ? ", due date" : ", first day"));
-            window::DatePicker* field = picker(*form, dueDate);
+            widgets::DatePicker* field = picker(*form, dueDate);
             const QDate date = field->date();
             // As it is drawn once the first click has given the picker the focus.
             field->setFocus();
@@ -294,7 +262,7 @@ TEST_F(WindowTest, AClickOnTheButtonOfAnOpenCalendarOnlyClosesIt)
 {
     open();
     ASSERT_TRUE(activate());
-    window::DatePicker* field = form->DateTimePickerBD;
+    widgets::DatePicker* field = form->DateTimePickerBD;
     const QRect button = field->dropDownArea();
     for (const int x : {button.left(), button.center().x(), button.right()}) {
         SCOPED_TRACE(x);
@@ -448,7 +416,7 @@ TEST(withAccessKey, MarksAFreeLetterOnce)
          }) {
         SCOPED_TRACE(c.caption);
         const QString marked =
-            window::withAccessKey(QString::fromLatin1(c.caption), QString::fromLatin1(c.taken));
+            widgets::withAccessKey(QString::fromLatin1(c.caption), QString::fromLatin1(c.taken));
         EXPECT_EQ(str(marked), c.marked);
         EXPECT_EQ(window::StripHotkey(marked), window::StripHotkey(QString::fromLatin1(c.caption)));
     }
@@ -460,7 +428,7 @@ QStringList lettersOf(QWidget* menu)
     QStringList letters;
     for (QAction* item : menu->actions()) {
         if (!item->isSeparator())
-            letters << QString(window::accessKeyOf(item->text())).toUpper();
+            letters << QString(widgets::accessKeyOf(item->text())).toUpper();
     }
     return letters;
 }

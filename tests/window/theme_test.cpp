@@ -3,7 +3,7 @@
 
 // The remembered look across runs: what the Theme submenu writes and what the next start makes
 // of it.
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "window/conversions.h"
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-// The main window driven through its controls (fixture: window_fixture.h).
-#include "window_fixture.h"
+// The main window driven through its controls (fixture: support/window_fixture.h).
+#include "support/window_fixture.h"
 
 #include "formstorage/formstorage.h"
 #include "styles/messagebox.h"
 #include "styles/stylemanager.h"
+#include "widgets/dates.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
-#include "window/controls.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
 #include "window/conversions.h"
 #include "window/platform.h"
 
@@ -248,7 +249,7 @@ TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
 TEST_F(WindowTest, MenusKeepTheApplicationFont)
 {
     const QFont system = QApplication::font();
-    ASSERT_NE(system, window::windowFont());
+    ASSERT_NE(system, widgets::windowFont());
     open();
     EXPECT_EQ(QApplication::font(), system);
     for (QMenu* menu : {form->StopWatch1, form->Options1, form->Theme1}) {
@@ -259,7 +260,7 @@ TEST_F(WindowTest, MenusKeepTheApplicationFont)
          std::initializer_list<QWidget*>{form->CycleLength, form->DateTimePickerBD,
                                          form->DateTimePickerBD->findChild<QLineEdit*>()}) {
         SCOPED_TRACE(str(control->objectName()));
-        EXPECT_EQ(control->font(), window::windowFont());
+        EXPECT_EQ(control->font(), widgets::windowFont());
     }
 }
 
@@ -556,7 +557,7 @@ TEST_F(WindowTest, TheResultsOnShowRememberWhatTheyCameFrom)
     EXPECT_EQ(form->lastCalculation()->firstDay, calendar::encodeDate(2013, 3, 1));
     EXPECT_EQ(form->lastCalculation()->cycleDays, 35);
     EXPECT_EQ(form->lastCalculation()->lutealDays, 14);
-    EXPECT_EQ(form->lastCalculation()->today, window::toDate(today));
+    EXPECT_EQ(form->lastCalculation()->today, widgets::toDate(today));
 
     pickDueDate(QDate(2014, 1, 10)); // clears the results
     EXPECT_FALSE(form->lastCalculation());
@@ -875,7 +876,7 @@ TEST_F(WindowTest, NoContextMenuOnTheWindowItself)
 TEST_F(WindowTest, SpinButtonsStepWithinTheirRange)
 {
     open();
-    window::UpDown* cycle = form->UpDown1;
+    widgets::UpDown* cycle = form->UpDown1;
     for (int i = 0; i < 30; ++i)
         QTest::mouseClick(cycle->upButton(), Qt::LeftButton);
     EXPECT_EQ(str(form->CycleLength->text()), "45"); // no wrap-around
@@ -883,7 +884,7 @@ TEST_F(WindowTest, SpinButtonsStepWithinTheirRange)
     struct Case
     {
         const char* name;
-        window::UpDown* spin;
+        widgets::UpDown* spin;
         QLineEdit* edit;
         const char* text;
         int key;
@@ -928,7 +929,7 @@ TEST_F(WindowTest, ErrorBoxTitleIsTheExecutableName)
 
 TEST(Images, DrawnFromTheEmbeddedVectors)
 {
-    const QIcon icon = window::applicationIcon();
+    const QIcon icon = widgets::applicationIcon();
     ASSERT_FALSE(icon.isNull());
     for (const int size : {16, 32, 48, 256}) {
         SCOPED_TRACE(size);
@@ -936,7 +937,7 @@ TEST(Images, DrawnFromTheEmbeddedVectors)
         EXPECT_EQ(pixmap.size(), QSize(size * 2, size * 2)); // crisp on dense screens
         EXPECT_NE(pixmap.toImage().pixelColor(size, size).alpha(), 0);
     }
-    const QIcon glyph = window::svgIcon(QStringLiteral(":/images/ignore.svg"),
+    const QIcon glyph = widgets::svgIcon(QStringLiteral(":/images/ignore.svg"),
                                         QStringLiteral(":/images/ignore-disabled.svg"));
     EXPECT_NE(glyph.pixmap(16, QIcon::Normal).toImage(),
               glyph.pixmap(16, QIcon::Disabled).toImage());
@@ -948,7 +949,7 @@ TEST(FontConfiguration, ReadAheadFinishesAndFontsStillResolve)
     ASSERT_TRUE(reading.valid());
     ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     reading.get();
-    EXPECT_EQ(str(QFontInfo(window::windowFont()).family()), "Ovalith Sans");
+    EXPECT_EQ(str(QFontInfo(widgets::windowFont()).family()), "Ovalith Sans");
 }
 
 class PaintWatch : public QObject
@@ -971,7 +972,7 @@ TEST(Images, ProgramIconComesAfterTheFirstFrame)
     const auto iconSet = [] { return !QApplication::windowIcon().isNull(); };
     {
         QApplication::setWindowIcon(QIcon());
-        window::setApplicationIconAfterFirstFrame();
+        widgets::setApplicationIconAfterFirstFrame();
         QWidget window;
         PaintWatch watch(&window);
         window.resize(40, 40);
@@ -982,7 +983,7 @@ TEST(Images, ProgramIconComesAfterTheFirstFrame)
     }
     SCOPED_TRACE("no window is drawn");
     QApplication::setWindowIcon(QIcon());
-    window::setApplicationIconAfterFirstFrame();
+    widgets::setApplicationIconAfterFirstFrame();
     EXPECT_FALSE(iconSet());
     EXPECT_TRUE(QTest::qWaitFor(iconSet, 5000));
 }
@@ -994,7 +995,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    window::registerFonts();
+    widgets::registerFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

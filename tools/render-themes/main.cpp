@@ -15,10 +15,11 @@
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
 #include "styles/stylemanager.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
-#include "window/controls.h"
-#include "window/detailsdialog.h"
-#include "window/startfrom.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
+#include "dialogs/detailsdialog.h"
+#include "dialogs/startfrom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,9 +103,9 @@ void renderPickers(TForm1& form, const QString& name)
     sheet.setObjectName(QStringLiteral("PickerStates"));
     sheet.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     const QDate longest(2032, 9, 22);
-    QList<window::DatePicker*> pickers;
+    QList<widgets::DatePicker*> pickers;
     for (int row = 0; row < 4; ++row) {
-        auto* picker = new window::DatePicker(&sheet);
+        auto* picker = new widgets::DatePicker(&sheet);
         picker->setFont(form.DateTimePickerBD->font());
         picker->setGeometry(8, 8 + row * 27, row % 2 == 0 ? 201 : 185, 21);
         picker->setDate(longest);
@@ -140,7 +141,7 @@ void renderStartFrom(TForm1& form, const QString& name)
         settle();
         form.StartFrom1->trigger();
         settle();
-        auto* dialog = qobject_cast<window::StartFromDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<dialogs::StartFromDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             std::fprintf(stderr, "the dialog did not open\n");
             ++g_failures;
@@ -213,7 +214,7 @@ void renderLook(TForm1& form, const QString& look)
 
     form.Details1->trigger();
     settle();
-    if (auto* details = form.findChild<window::DetailsDialog*>()) {
+    if (auto* details = form.findChild<dialogs::DetailsDialog*>()) {
         details->move(form.geometry().right() + 12, form.geometry().top());
         details->activateWindow();
         details->onDatePicker()->setFocus();
@@ -279,8 +280,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(window::applicationIcon());
-    window::registerFonts();
+    QApplication::setWindowIcon(widgets::applicationIcon());
+    widgets::registerFonts();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/themes");
     QDir().mkpath(g_out);
     if (qApp->devicePixelRatio() != 1.0)

@@ -5,8 +5,9 @@
 // Usage: render_window <output folder>   (QT_SCALE_FACTOR=1.5 or 2 gives a dense-screen look)
 #include "styles/stylemanager.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
-#include "window/controls.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,8 +74,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(window::applicationIcon());
-    window::registerFonts();
+    QApplication::setWindowIcon(widgets::applicationIcon());
+    widgets::registerFonts();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/window");
     QDir().mkpath(g_out);
     const qreal scale = qApp->devicePixelRatio();

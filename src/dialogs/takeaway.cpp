@@ -1,25 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-#include "window/takeaway.h"
+#include "dialogs/takeaway.h"
 
 #include "calculator/gestation.h"
 #include "report/icalendar.h"
-#include "window/appresources.h"
-#include "window/conversions.h"
+#include "widgets/appresources.h"
+#include "widgets/dates.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextDocument>
 
-namespace window {
+namespace dialogs {
 namespace {
 
 QString fromCore(const std::string& text)
@@ -51,7 +54,7 @@ void copyDetails(const report::Details& details)
 
 QString calendarFileName(const calculator::AgeInputs& calculation)
 {
-    const QDate due = toQDate(calculator::dueDateFor(calculation.firstDay, calculation.cycleDays,
+    const QDate due = widgets::toQDate(calculator::dueDateFor(calculation.firstDay, calculation.cycleDays,
                                                      calculation.lutealDays));
     return QStringLiteral("Ovalith due date %1.ics").arg(due.toString(Qt::ISODate));
 }
@@ -62,7 +65,7 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
     const std::optional<std::string> text = report::iCalendarText(
         calculation, std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}});
     if (!text) {
-        throw Error(QStringLiteral("These dates reach beyond the year 9999, which a calendar "
+        throw widgets::Error(QStringLiteral("These dates reach beyond the year 9999, which a calendar "
                                    "file cannot hold. Nothing was saved."));
     }
     QSaveFile file(fileName);
@@ -76,7 +79,7 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
                               .arg(QDir::toNativeSeparators(fileName));
         if (!reason.isEmpty())
             message += QStringLiteral(": ") + reason;
-        throw Error(message + QStringLiteral(". Any earlier file of that name is unchanged."));
+        throw widgets::Error(message + QStringLiteral(". Any earlier file of that name is unchanged."));
     };
     if (!file.open(QIODevice::WriteOnly))
         fail();
@@ -108,7 +111,7 @@ void printSummary(QPrinter& printer, const report::Details& details)
 {
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
-    QFont font(registerFonts());
+    QFont font(widgets::registerFonts());
     font.setPointSizeF(11);
     document.setDefaultFont(font);
     document.setHtml(summaryHtml(details));
@@ -118,7 +121,7 @@ void printSummary(QPrinter& printer, const report::Details& details)
         const QString target = printer.outputFileName().isEmpty()
                                    ? printer.printerName()
                                    : QDir::toNativeSeparators(printer.outputFileName());
-        throw Error(QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
+        throw widgets::Error(QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
     }
     const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
     document.setPageSize(QSizeF(page.width(), 1e9)); // one tall page: no breaks
@@ -135,7 +138,29 @@ void printSummary(QPrinter& printer, const report::Details& details)
     context.palette.setColor(QPalette::Text, Qt::black);
     document.documentLayout()->draw(&painter, context);
     if (!painter.end())
-        throw Error(QStringLiteral("Could not finish printing the page."));
+        throw widgets::Error(QStringLiteral("Could not finish printing the page."));
 }
 
-} // namespace window
+QString askCalendarFileName(QWidget* parent, const QString& suggestedName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QFileDialog dialog(parent, QStringLiteral("Save to Calendar"),
+                       QDir(folder).filePath(suggestedName),
+                       QStringLiteral("iCalendar files (*.ics)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ics"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool askPrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Details"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace dialogs

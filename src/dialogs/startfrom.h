@@ -23,9 +23,13 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-namespace window {
-
+namespace widgets {
 class DatePicker;
+}
+
+namespace dialogs {
+
+using widgets::DatePicker;
 
 class StartFromDialog : public QDialog
 {
@@ -92,4 +96,4 @@ private:
     calculator::DatingResult m_result;
 };
 
-} // namespace window
+} // namespace dialogs

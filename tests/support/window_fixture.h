@@ -9,7 +9,8 @@
 #include "styles/stylemanager.h"
 #include "support/tempfolder.h"
 #include "window/agedate.h"
-#include "window/controls.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,15 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 // The Details dialog and the three ways to take the dates along, driven from the menu, its keys
-// and the dialog's buttons (fixture: window_fixture.h). The file and print dialogs are replaced
+// and the dialog's buttons (fixture: support/window_fixture.h). The file and print dialogs are replaced
 // through FormOptions; the printed page is read back with poppler's pdftotext and pdftoppm.
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "calculator/calcage.h"
+#include "widgets/dates.h"
 #include "report/details.h"
 #include "report/icalendar.h"
 #include "window/conversions.h"
-#include "window/detailsdialog.h"
+#include "dialogs/detailsdialog.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -105,11 +106,11 @@ protected:
         ASSERT_TRUE(form->lastCalculation());
     }
 
-    window::DetailsDialog* openDetails()
+    dialogs::DetailsDialog* openDetails()
     {
         EXPECT_TRUE(activate());
         QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
-        auto* dialog = form->findChild<window::DetailsDialog*>();
+        auto* dialog = form->findChild<dialogs::DetailsDialog*>();
         if (dialog) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
             EXPECT_TRUE(QTest::qWaitFor([dialog] {
@@ -121,7 +122,7 @@ protected:
     }
 
     // The value shown in the dialog's row `label`, found as a screen reader finds it.
-    static QString value(window::DetailsDialog* dialog, const QString& label)
+    static QString value(dialogs::DetailsDialog* dialog, const QString& label)
     {
         const QString prefix = label + QStringLiteral(": ");
         for (QLabel* shown : dialog->findChildren<QLabel*>()) {
@@ -183,7 +184,7 @@ TEST_F(DetailsTest, MenuItemsFollowTheResultsOnShow)
     QTest::keyClick(form.get(), Qt::Key_F1); // Reset blanks the results
     EXPECT_EQ(enabled(), 0);
     QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(form->findChild<window::DetailsDialog*>(), nullptr);
+    EXPECT_EQ(form->findChild<dialogs::DetailsDialog*>(), nullptr);
 
     form->Calculate->click();
     EXPECT_EQ(enabled(), 4);
@@ -205,7 +206,7 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
 {
     openWithSeams();
     calculateWorkedExample();
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(str(dialog->windowTitle()), "Details");
@@ -260,7 +261,7 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
     dialog->onDatePicker()->setDate(QDate(2013, 5, 1));
     QTest::keyClick(dialog->onDatePicker(), Qt::Key_Up);
     EXPECT_NE(dialog->onDatePicker()->date(), QDate(2013, 5, 1));
-    EXPECT_EQ(dialog->details().on, window::toDate(dialog->onDatePicker()->date()));
+    EXPECT_EQ(dialog->details().on, widgets::toDate(dialog->onDatePicker()->date()));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -274,7 +275,7 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
     const QSize clientBefore = client();
     const bool panelBefore = form->PnlInfo->isVisible();
 
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     // Tab walks the picker and the four buttons, then starts again.
     const QList<QWidget*> order = {dialog->copyButton(), dialog->saveButton(),
@@ -302,7 +303,7 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
         str(QAccessible::queryAccessibleInterface(dialog->onDatePicker())->text(QAccessible::Name)),
         "Weeks pregnant on");
 
-    QPointer<window::DetailsDialog> watched(dialog);
+    QPointer<dialogs::DetailsDialog> watched(dialog);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.isNull(); }));
@@ -327,7 +328,7 @@ TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
     QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_EQ(str(copied), report::copyText(report::makeDetails(*form->lastCalculation(),
-                                                                window::toDate(today))));
+                                                                widgets::toDate(today))));
     // Each result the window shows is a line of its own.
     const QStringList lines = copied.split(u'\n');
     for (const QString& caption : {form->LblDueDate->text(), form->LblConceptionDate->text(),
@@ -338,7 +339,7 @@ TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
     }
 
     // The dialog's button copies the details on its picked date.
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     dialog->onDatePicker()->setDate(QDate(2013, 9, 13));
     QTest::keyClick(dialog->copyButton(), Qt::Key_Space);
@@ -370,7 +371,7 @@ TEST_F(DetailsTest, SaveToCalendarWritesTheFileAndReplacesAnEarlierOne)
 
     // From the dialog, its file dialog belongs to the dialog.
     QFile::remove(calendarFile);
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     dialog->saveButton()->click();
     EXPECT_EQ(dialogParents.value(1), dialog);
@@ -451,7 +452,7 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
                                  {QStringLiteral("-layout"), printFile, QStringLiteral("-")})
                              .simplified();
     const report::Details details =
-        report::makeDetails(*form->lastCalculation(), window::toDate(today));
+        report::makeDetails(*form->lastCalculation(), widgets::toDate(today));
     QStringList expected = {QStringLiteral("Ovalith: due date details"),
                             QStringLiteral("On 1st May 2013")};
     for (const std::string& result : details.results)
@@ -501,7 +502,7 @@ TEST_F(DetailsTest, PrintFromTheDialogCancelAndFailure)
 {
     openWithSeams();
     calculateWorkedExample();
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     dialog->onDatePicker()->setDate(QDate(2013, 9, 13));
 
@@ -535,7 +536,7 @@ TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
     for (QAction* look : form->Theme1->actions()) {
         SCOPED_TRACE(str(look->text()));
         look->trigger();
-        window::DetailsDialog* dialog = openDetails();
+        dialogs::DetailsDialog* dialog = openDetails();
         ASSERT_NE(dialog, nullptr);
         dialog->onDatePicker()->setDate(QDate(2013, 7, 27)); // the longest weeks text
         QApplication::processEvents();

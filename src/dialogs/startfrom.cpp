@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-#include "window/startfrom.h"
+#include "dialogs/startfrom.h"
 
 #include "calculator/calcage.h"
-#include "window/agedate.h"
-#include "window/appresources.h"
-#include "window/controls.h"
-#include "window/conversions.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/dates.h"
+#include "widgets/datepicker.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <string>
 
-namespace window {
+namespace dialogs {
 
 namespace {
 
@@ -54,7 +54,7 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     // A fixed size: a title and a close box, nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(windowFont());
+    setFont(widgets::windowFont());
     setLayoutDirection(Qt::LeftToRight);
 
     auto* ways = new QGroupBox(QStringLiteral("Start from"), this);
@@ -96,11 +96,11 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     // A style sheet keeps fonts from passing to children: each takes the window's own.
     const QList<QWidget*> children = findChildren<QWidget*>();
     for (QWidget* child : children)
-        child->setFont(windowFont());
+        child->setFont(widgets::windowFont());
 
     // Room for the longest message beside every field, so that the dialog never changes size;
     // an empty label keeps its line.
-    const QFontMetrics metrics(windowFont());
+    const QFontMetrics metrics(widgets::windowFont());
     int messageWidth =
         metrics.horizontalAdvance(QStringLiteral("84.0 mm gives a scan age of 14+0"));
     for (std::string_view message : calculator::datingFieldMessages())
@@ -150,8 +150,8 @@ QLabel* StartFromDialog::newMessage(QWidget* parent)
 DatePicker* StartFromDialog::newDatePicker(QWidget* parent, const QString& name)
 {
     auto* picker = new DatePicker(parent);
-    picker->setDateRange(toQDate(calculator::kPickerMin), toQDate(calculator::kPickerMax));
-    picker->setDateQuietly(toQDate(m_today));
+    picker->setDateRange(widgets::toQDate(calculator::kPickerMin), widgets::toQDate(calculator::kPickerMax));
+    picker->setDateQuietly(widgets::toQDate(m_today));
     picker->setMinimumWidth(kPickerWidth);
     picker->setAccessibleName(name);
     connect(picker, &QDateEdit::dateChanged, this, &StartFromDialog::refresh);
@@ -191,7 +191,7 @@ QWidget* StartFromDialog::createScanPage()
     ScanAgeChoice->setChecked(true);
 
     const int editWidth =
-        QFontMetrics(windowFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
+        QFontMetrics(widgets::windowFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
     for (QLineEdit* edit : {ScanAge, Crl}) {
         edit->setMaxLength(20);
         edit->setMinimumWidth(editWidth);
@@ -292,7 +292,7 @@ calculator::DatingInputs StartFromDialog::inputs() const
     const auto dateOf = [](const DatePicker* picker) -> std::optional<calendar::Date> {
         if (!picker->hasAcceptableInput())
             return std::nullopt;
-        return toDate(picker->date());
+        return widgets::toDate(picker->date());
     };
     calculator::DatingInputs in;
     in.way = static_cast<calculator::DatingWay>(m_ways->checkedId());
@@ -333,35 +333,4 @@ void StartFromDialog::refresh()
     okButton()->setEnabled(m_result.acceptable());
 }
 
-} // namespace window
-
-// The menu item's handler lives beside its dialog. The dialog is window-modal and changes
-// nothing; on OK the first day goes into the window, the lengths go back to the reference
-// ones the equivalent first day assumes, and the forward Go runs as a press of the button does.
-void TForm1::StartFrom1Click(QObject*)
-{
-    const QList<window::StartFromDialog*> dialogs = findChildren<window::StartFromDialog*>();
-    for (window::StartFromDialog* open : dialogs) {
-        if (open->isVisible()) {
-            open->activateWindow();
-            return;
-        }
-    }
-    std::optional<calendar::Date> currentDueDate;
-    if (const auto& shown = lastCalculation())
-        currentDueDate =
-            calculator::dueDateFor(shown->firstDay, shown->cycleDays, shown->lutealDays);
-    auto* dialog =
-        new window::StartFromDialog(window::toDate(m_options.today()), currentDueDate, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const std::optional<calendar::Date> firstDay = dialog->result().firstDay;
-        if (!firstDay)
-            return;
-        DateTimePickerBD->setDateQuietly(window::toQDate(*firstDay));
-        CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
-        LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
-        Calculate->click();
-    });
-    dialog->open();
-}
+} // namespace dialogs

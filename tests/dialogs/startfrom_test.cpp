@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 // "Start From Scan or Transfer...": the dialog driven as a user drives it, and what OK does to
-// the window (fixture: window_fixture.h).
-#include "window_fixture.h"
+// the window (fixture: support/window_fixture.h).
+#include "support/window_fixture.h"
 
 #include "window/conversions.h"
-#include "window/startfrom.h"
+#include "dialogs/startfrom.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -24,9 +24,9 @@ using namespace windowtest;
 class StartFromTest : public WindowTest
 {
 protected:
-    window::StartFromDialog* dialog() const
+    dialogs::StartFromDialog* dialog() const
     {
-        for (window::StartFromDialog* d : form->findChildren<window::StartFromDialog*>()) {
+        for (dialogs::StartFromDialog* d : form->findChildren<dialogs::StartFromDialog*>()) {
             if (d->isVisible())
                 return d;
         }
@@ -34,7 +34,7 @@ protected:
     }
 
     // Opens the dialog with its shortcut, from the focused control, as a user does.
-    window::StartFromDialog* openDialog()
+    dialogs::StartFromDialog* openDialog()
     {
         // Offscreen, nothing gives the window back its activation when a dialog closes.
         if (QApplication::activeWindow() != form.get()) {
@@ -45,7 +45,7 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : form.get(), Qt::Key_T, Qt::ControlModifier);
         EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() != nullptr; }));
-        window::StartFromDialog* d = dialog();
+        dialogs::StartFromDialog* d = dialog();
         // The widgets learn of the activation after the window system has told it.
         if (d) {
             EXPECT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
@@ -90,7 +90,7 @@ TEST_F(StartFromTest, ScanAgeOkPutsTheFirstDayInAndRunsGo)
     form->CycleLength->setText(QStringLiteral("35"));
     form->LutealPhase->setText(QStringLiteral("12"));
 
-    window::StartFromDialog* d = openDialog();
+    dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isModal());
     d->ScanDate->setDate(QDate(2013, 5, 24));
@@ -118,32 +118,32 @@ TEST_F(StartFromTest, EachWayGivesItsFirstDay)
     struct Row
     {
         const char* name;
-        void (*fill)(window::StartFromDialog*);
+        void (*fill)(dialogs::StartFromDialog*);
         QDate firstDay;
     };
     const Row rows[] = {
         {"crown-rump length",
-         [](window::StartFromDialog* d) {
+         [](dialogs::StartFromDialog* d) {
              d->ScanDate->setDate(QDate(2013, 5, 24));
              type(d->Crl, QStringLiteral("45.0")); // typing picks the measure: 78 days
          },
          QDate(2013, 3, 7)},
         {"day-3 transfer",
-         [](window::StartFromDialog* d) {
+         [](dialogs::StartFromDialog* d) {
              d->TransferWay->click();
              d->TransferDate->setDate(QDate(2013, 3, 20));
              d->Day3->click();
          },
          QDate(2013, 3, 3)},
         {"day-0 insemination",
-         [](window::StartFromDialog* d) {
+         [](dialogs::StartFromDialog* d) {
              d->TransferWay->click();
              d->TransferDate->setDate(QDate(2013, 3, 20));
              d->Day0->click();
          },
          QDate(2013, 3, 6)},
         {"conception",
-         [](window::StartFromDialog* d) {
+         [](dialogs::StartFromDialog* d) {
              d->ConceptionWay->click();
              d->ConceptionDate->setDate(QDate(2024, 3, 14));
          },
@@ -153,7 +153,7 @@ TEST_F(StartFromTest, EachWayGivesItsFirstDay)
         SCOPED_TRACE(row.name);
         open();
         ASSERT_TRUE(activate());
-        window::StartFromDialog* d = openDialog();
+        dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
         row.fill(d);
         ASSERT_TRUE(d->okButton()->isEnabled());
@@ -168,7 +168,7 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
 {
     open();
     ASSERT_TRUE(activate());
-    window::StartFromDialog* d = openDialog();
+    dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
 
     // Nothing typed yet: the field says what it wants.
@@ -179,26 +179,26 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
     struct Row
     {
         const char* name;
-        void (*fill)(window::StartFromDialog*);
-        QLabel* window::StartFromDialog::*message;
+        void (*fill)(dialogs::StartFromDialog*);
+        QLabel* dialogs::StartFromDialog::*message;
         const char* text;
     };
     const Row rows[] = {
-        {"scan age too old", [](window::StartFromDialog* dlg) { type(dlg->ScanAge, "45+0"); },
-         &window::StartFromDialog::ScanAgeMessage, "A scan age runs from 0+0 to 44+6."},
-        {"days past 6", [](window::StartFromDialog* dlg) { type(dlg->ScanAge, "12+9"); },
-         &window::StartFromDialog::ScanAgeMessage, "The days after the + run from 0 to 6."},
-        {"length too long", [](window::StartFromDialog* dlg) { type(dlg->Crl, "84.1"); },
-         &window::StartFromDialog::CrlMessage,
+        {"scan age too old", [](dialogs::StartFromDialog* dlg) { type(dlg->ScanAge, "45+0"); },
+         &dialogs::StartFromDialog::ScanAgeMessage, "A scan age runs from 0+0 to 44+6."},
+        {"days past 6", [](dialogs::StartFromDialog* dlg) { type(dlg->ScanAge, "12+9"); },
+         &dialogs::StartFromDialog::ScanAgeMessage, "The days after the + run from 0 to 6."},
+        {"length too long", [](dialogs::StartFromDialog* dlg) { type(dlg->Crl, "84.1"); },
+         &dialogs::StartFromDialog::CrlMessage,
          "Only 10.0 to 84.0 mm: give the age in weeks and days."},
         {"transfer a year and a day ahead",
-         [](window::StartFromDialog* dlg) {
+         [](dialogs::StartFromDialog* dlg) {
              dlg->TransferWay->click();
              dlg->TransferDate->setDate(QDate(2014, 5, 2));
          },
-         &window::StartFromDialog::TransferDateMessage, "This is more than a year from today."},
+         &dialogs::StartFromDialog::TransferDateMessage, "This is more than a year from today."},
         {"part of the date deleted",
-         [](window::StartFromDialog* dlg) {
+         [](dialogs::StartFromDialog* dlg) {
              dlg->ConceptionWay->click();
              dlg->ConceptionDate->setFocus();
              // The year is the last field of every long date format Qt has for English.
@@ -206,7 +206,7 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
              QTest::keyClick(dlg->ConceptionDate, Qt::Key_Backspace);
              QTest::keyClick(dlg->ConceptionDate, Qt::Key_Backspace);
          },
-         &window::StartFromDialog::ConceptionDateMessage, "This is not a whole date."},
+         &dialogs::StartFromDialog::ConceptionDateMessage, "This is not a whole date."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -238,7 +238,7 @@ TEST_F(StartFromTest, NothingChangesUntilOkAndCancelChangesNothing)
 
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel");
-        window::StartFromDialog* d = openDialog();
+        dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
         d->ScanDate->setDate(QDate(2013, 5, 24));
         type(d->ScanAge, QStringLiteral("12+0"));
@@ -260,7 +260,7 @@ TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
     open(); // today's calculation: due 5 February 2014
     ASSERT_TRUE(activate());
     {
-        window::StartFromDialog* d = openDialog();
+        dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->DifferenceValue->isVisible());
         d->ConceptionWay->click();
@@ -277,7 +277,7 @@ TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
     // With the results cleared there is nothing to compare with.
     form->Reset1->trigger();
     ASSERT_FALSE(form->lastCalculation());
-    window::StartFromDialog* d = openDialog();
+    dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->DifferenceValue->isVisible());
     EXPECT_FALSE(d->DifferenceLabel->isVisible());
@@ -288,7 +288,7 @@ TEST_F(StartFromTest, KeyboardOnly)
 {
     open();
     ASSERT_TRUE(activate());
-    window::StartFromDialog* d = openDialog();
+    dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
@@ -336,7 +336,7 @@ TEST_F(StartFromTest, NamedForScreenReaders)
 {
     open();
     ASSERT_TRUE(activate());
-    window::StartFromDialog* d = openDialog();
+    dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
     const auto name = [](QObject* o) {
         return str(QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name));
@@ -363,7 +363,7 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
         open();
         styles::StyleManager::SetStyle(QString::fromLatin1(look));
         ASSERT_TRUE(activate());
-        window::StartFromDialog* d = openDialog();
+        dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
         for (QRadioButton* way : {d->ScanWay, d->TransferWay, d->ConceptionWay}) {
             way->click();
@@ -396,7 +396,7 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
                               label->fontMetrics().horizontalAdvance(label->text()));
                 }
             }
-            for (window::DatePicker* picker : {d->ScanDate, d->TransferDate, d->ConceptionDate})
+            for (widgets::DatePicker* picker : {d->ScanDate, d->TransferDate, d->ConceptionDate})
                 EXPECT_GE(picker->width(), picker->sizeHint().width());
         }
         d->reject();
