@@ -3,8 +3,8 @@
 
 // Ovalith: starts the one window and runs until it closes.
 #include "app/startoptions.h"
-#include "window/agedate.h"
 #include "widgets/appresources.h"
+#include "window/agedate.h"
 #include "window/platform.h"
 
 #include <QApplication>

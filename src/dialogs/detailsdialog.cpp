@@ -5,8 +5,8 @@
 
 #include "widgets/appresources.h"
 #include "widgets/controls.h"
-#include "widgets/dates.h"
 #include "widgets/datepicker.h"
+#include "widgets/dates.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -109,7 +109,8 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     onCaption->setTextFormat(Qt::AutoText); // shows the access letter
     m_onDate = new DatePicker(onDateBox);
     m_onDate->setObjectName(QStringLiteral("DetailsOnDatePicker"));
-    m_onDate->setDateRange(widgets::toQDate(calculator::kPickerMin), widgets::toQDate(calculator::kPickerMax));
+    m_onDate->setDateRange(widgets::toQDate(calculator::kPickerMin),
+                           widgets::toQDate(calculator::kPickerMax));
     m_onDate->setDateQuietly(today);
     m_onDate->setMinimumWidth(201); // the main window's first-day picker: the longest date fits
     m_onDate->setToolTip(QStringLiteral("The date to count the weeks on"));

@@ -6,8 +6,8 @@
 #include "calculator/calcage.h"
 #include "widgets/appresources.h"
 #include "widgets/controls.h"
-#include "widgets/dates.h"
 #include "widgets/datepicker.h"
+#include "widgets/dates.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -150,7 +150,8 @@ QLabel* StartFromDialog::newMessage(QWidget* parent)
 DatePicker* StartFromDialog::newDatePicker(QWidget* parent, const QString& name)
 {
     auto* picker = new DatePicker(parent);
-    picker->setDateRange(widgets::toQDate(calculator::kPickerMin), widgets::toQDate(calculator::kPickerMax));
+    picker->setDateRange(widgets::toQDate(calculator::kPickerMin),
+                         widgets::toQDate(calculator::kPickerMax));
     picker->setDateQuietly(widgets::toQDate(m_today));
     picker->setMinimumWidth(kPickerWidth);
     picker->setAccessibleName(name);

@@ -54,8 +54,8 @@ void copyDetails(const report::Details& details)
 
 QString calendarFileName(const calculator::AgeInputs& calculation)
 {
-    const QDate due = widgets::toQDate(calculator::dueDateFor(calculation.firstDay, calculation.cycleDays,
-                                                     calculation.lutealDays));
+    const QDate due = widgets::toQDate(calculator::dueDateFor(
+        calculation.firstDay, calculation.cycleDays, calculation.lutealDays));
     return QStringLiteral("Ovalith due date %1.ics").arg(due.toString(Qt::ISODate));
 }
 
@@ -65,8 +65,9 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
     const std::optional<std::string> text = report::iCalendarText(
         calculation, std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}});
     if (!text) {
-        throw widgets::Error(QStringLiteral("These dates reach beyond the year 9999, which a calendar "
-                                   "file cannot hold. Nothing was saved."));
+        throw widgets::Error(
+            QStringLiteral("These dates reach beyond the year 9999, which a calendar "
+                           "file cannot hold. Nothing was saved."));
     }
     QSaveFile file(fileName);
     const auto fail = [&file, &fileName] {
@@ -79,7 +80,8 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
                               .arg(QDir::toNativeSeparators(fileName));
         if (!reason.isEmpty())
             message += QStringLiteral(": ") + reason;
-        throw widgets::Error(message + QStringLiteral(". Any earlier file of that name is unchanged."));
+        throw widgets::Error(message +
+                             QStringLiteral(". Any earlier file of that name is unchanged."));
     };
     if (!file.open(QIODevice::WriteOnly))
         fail();
@@ -121,7 +123,8 @@ void printSummary(QPrinter& printer, const report::Details& details)
         const QString target = printer.outputFileName().isEmpty()
                                    ? printer.printerName()
                                    : QDir::toNativeSeparators(printer.outputFileName());
-        throw widgets::Error(QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
+        throw widgets::Error(
+            QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
     }
     const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
     document.setPageSize(QSizeF(page.width(), 1e9)); // one tall page: no breaks

@@ -4,8 +4,8 @@
 #include "widgets/controls.h"
 
 #include "styles/stylemanager.h"
-#include "window/conversions.h"
 #include "widgets/integers.h"
+#include "window/conversions.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -11,11 +11,11 @@
 #include "styles/stylemanager.h"
 #include "widgets/accesskeys.h"
 #include "widgets/controls.h"
+#include "widgets/datepicker.h"
+#include "widgets/dates.h"
+#include "widgets/error.h"
 #include "window/conversions.h"
 #include "window/platform.h"
-#include "widgets/datepicker.h"
-#include "widgets/error.h"
-#include "widgets/dates.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -61,24 +61,24 @@ void TForm1::setVisible(bool visible)
     if (visible && !m_shown) {
         // The first show: the storage restores, then FormShow, then the window appears.
         m_shown = true;
-        handle([this] { JvFormStorage1->restore(); });
+        handle([this] { m_components.JvFormStorage1->restore(); });
         handle([this] { FormShow(this); });
         if (!focusWidget())
-            Calculate->setFocus();
+            m_components.Calculate->setFocus();
     }
     QMainWindow::setVisible(visible);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    handle([this] { JvFormStorage1->save(); });
+    handle([this] { m_components.JvFormStorage1->save(); });
     handle([this] { FormClose(this); });
     QMainWindow::closeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == PnlInfo || watched == PnlZodiac) &&
+    if ((watched == m_components.PnlInfo || watched == m_components.PnlZodiac) &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         layoutStrips();
     return QMainWindow::eventFilter(watched, event);
@@ -88,9 +88,11 @@ void TForm1::layoutStrips()
 {
     // Top to bottom in this order, each below the last visible one; a hidden strip takes no room.
     int top = 0;
-    for (QWidget* strip : {static_cast<QWidget*>(DateTime), static_cast<QWidget*>(Bevel2),
-                           static_cast<QWidget*>(Bevel1), static_cast<QWidget*>(PnlInfo),
-                           static_cast<QWidget*>(PnlZodiac), static_cast<QWidget*>(pnlBottom)}) {
+    for (QWidget* strip :
+         {static_cast<QWidget*>(m_components.DateTime), static_cast<QWidget*>(m_components.Bevel2),
+          static_cast<QWidget*>(m_components.Bevel1), static_cast<QWidget*>(m_components.PnlInfo),
+          static_cast<QWidget*>(m_components.PnlZodiac),
+          static_cast<QWidget*>(m_components.pnlBottom)}) {
         if (strip->isHidden())
             continue;
         strip->move(0, top);
@@ -124,14 +126,14 @@ void TForm1::showError(const QString& message)
 
 void TForm1::setImage(int index)
 {
-    Image1->setIcon(ImageList1->GetIcon(index));
-    Image1->setExpanded(index == 1);
+    m_components.Image1->setIcon(m_components.ImageList1->GetIcon(index));
+    m_components.Image1->setExpanded(index == 1);
 }
 
 QAction* TForm1::findThemeItem(const QString& name) const
 {
     const QString wanted = window::StripHotkey(name);
-    const QList<QAction*> items = Theme1->actions();
+    const QList<QAction*> items = m_components.Theme1->actions();
     for (QAction* item : items) {
         if (window::StripHotkey(item->text()).compare(wanted, Qt::CaseInsensitive) == 0)
             return item;
@@ -142,7 +144,8 @@ QAction* TForm1::findThemeItem(const QString& name) const
 void TForm1::FormCreate(QObject*)
 {
     setWindowTitle(QStringLiteral("Ovalith - Tamsel Software"));
-    ThemeName = JvFormStorage1->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green"));
+    ThemeName = m_components.JvFormStorage1->ReadString(QStringLiteral("Theme"),
+                                                        QStringLiteral("Light Green"));
 
     const auto active = styles::StyleManager::ActiveStyle();
     if (!active.Enabled)
@@ -156,9 +159,9 @@ void TForm1::FormCreate(QObject*)
 void TForm1::FormShow(QObject*)
 {
     LoadRegisteredStyles();
-    setPickerDate(DateTimePickerBD, widgets::toDate(m_options.today()));
+    setPickerDate(m_components.DateTimePickerBD, widgets::toDate(m_options.today()));
     setImage(0);
-    PnlZodiac->setVisible(ViewZodiac->isChecked());
+    m_components.PnlZodiac->setVisible(m_components.ViewZodiac->isChecked());
     AlwaysOnTopCheck();
     Clear();
     CalcAge();
@@ -166,7 +169,7 @@ void TForm1::FormShow(QObject*)
 
 void TForm1::FormClose(QObject*)
 {
-    const QString file = JvFormStorage1->FFullFileName();
+    const QString file = m_components.JvFormStorage1->FFullFileName();
     if (QFileInfo::exists(file))
         formstorage::MarkSettingsFileHidden(file);
 }
@@ -179,63 +182,64 @@ void TForm1::Timer1Timer(QObject*)
     // leaves out.
     const QString timeText =
         locale.toString(m_options.now().time(), window::clockTimeFormat(locale));
-    DateTime->setText(QStringLiteral("Date: ") + dateText + QStringLiteral("          Time: ") +
-                      timeText);
+    m_components.DateTime->setText(QStringLiteral("Date: ") + dateText +
+                                   QStringLiteral("          Time: ") + timeText);
 }
 
 void TForm1::From(QObject*)
 {
-    CycleDays = window::StrToInt(CycleLength->text());
-    LutealDays = window::StrToInt(LutealPhase->text());
+    CycleDays = window::StrToInt(m_components.CycleLength->text());
+    LutealDays = window::StrToInt(m_components.LutealPhase->text());
     Clear();
     CalcAge();
-    Image1Click(Calculate);
+    Image1Click(m_components.Calculate);
 }
 
 void TForm1::Backward(QObject*)
 {
-    CycleDays = window::StrToInt(CycleLength->text());
-    LutealDays = window::StrToInt(LutealPhase->text());
-    setPickerDate(
-        DateTimePickerBD,
-        calculator::firstDayFor(widgets::toDate(DateTimePickerRD->date()), CycleDays, LutealDays));
+    CycleDays = window::StrToInt(m_components.CycleLength->text());
+    LutealDays = window::StrToInt(m_components.LutealPhase->text());
+    setPickerDate(m_components.DateTimePickerBD,
+                  calculator::firstDayFor(widgets::toDate(m_components.DateTimePickerRD->date()),
+                                          CycleDays, LutealDays));
     Clear();
     CalcAge();
     // The forward button here too: a Go always leaves the panel open.
-    Image1Click(Calculate);
+    Image1Click(m_components.Calculate);
 }
 
 void TForm1::ClearEd(QObject*)
 {
-    BtnBack->setEnabled(true);
+    m_components.BtnBack->setEnabled(true);
     Clear();
+}
+
+bool TForm1::InfoShown() const
+{
+    // The panel is the one record of it: nothing else can get out of step.
+    return !m_components.PnlInfo->isHidden();
 }
 
 void TForm1::Image1Click(QObject* sender)
 {
     // Any Go button closes the panel first, so that the toggle below always opens it.
-    if (qobject_cast<widgets::BitBtn*>(sender))
-        InfoShown = false;
-    if (InfoShown) {
-        PnlInfo->hide();
+    if (InfoShown() && !qobject_cast<widgets::BitBtn*>(sender)) {
+        m_components.PnlInfo->hide();
         setImage(0);
-        InfoShown = false;
     } else {
-        PnlInfo->show();
+        m_components.PnlInfo->show();
         setImage(1);
-        InfoShown = true;
     }
 }
 
 void TForm1::Reset1Click(QObject*)
 {
-    setPickerDate(DateTimePickerBD, widgets::toDate(m_options.today()));
-    CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
-    LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
-    BtnBack->setEnabled(false);
-    PnlInfo->hide();
+    setPickerDate(m_components.DateTimePickerBD, widgets::toDate(m_options.today()));
+    m_components.CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
+    m_components.LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
+    m_components.BtnBack->setEnabled(false);
+    m_components.PnlInfo->hide();
     setImage(0);
-    InfoShown = false;
     Clear();
 }
 
@@ -246,19 +250,19 @@ void TForm1::BtnExitClick(QObject*)
 
 void TForm1::AlwaysOnTopClick(QObject*)
 {
-    AlwaysOnTop->setChecked(!AlwaysOnTop->isChecked());
+    m_components.AlwaysOnTop->setChecked(!m_components.AlwaysOnTop->isChecked());
     AlwaysOnTopCheck();
 }
 
 void TForm1::AlwaysOnTopCheck()
 {
-    window::platform::setKeepAbove(this, AlwaysOnTop->isChecked());
+    window::platform::setKeepAbove(this, m_components.AlwaysOnTop->isChecked());
 }
 
 void TForm1::ViewZodiacClick(QObject*)
 {
     // The item has flipped its own mark already. Nothing is recalculated.
-    PnlZodiac->setVisible(ViewZodiac->isChecked());
+    m_components.PnlZodiac->setVisible(m_components.ViewZodiac->isChecked());
 }
 
 void TForm1::LoadRegisteredStyles()
@@ -267,13 +271,13 @@ void TForm1::LoadRegisteredStyles()
     for (const QString& name : names) {
         if (findThemeItem(name))
             continue;
-        auto* item = new QAction(name, Theme1);
+        auto* item = new QAction(name, m_components.Theme1);
         item->setCheckable(true);
         m_themeGroup->addAction(item);
-        Theme1->addAction(item);
+        m_components.Theme1->addAction(item);
         wireThemeItem(item);
     }
-    const QList<QAction*> items = Theme1->actions();
+    const QList<QAction*> items = m_components.Theme1->actions();
     for (QAction* item : items)
         item->setChecked(false);
     if (QAction* current = findThemeItem(ThemeName))
@@ -288,8 +292,8 @@ void TForm1::ThemeChange(QObject* sender)
     const QString name = window::StripHotkey(item->text());
     styles::StyleManager::SetStyle(name);
     ThemeName = name;
-    JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
-    const QList<QAction*> items = Theme1->actions();
+    m_components.JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
+    const QList<QAction*> items = m_components.Theme1->actions();
     for (QAction* other : items)
         other->setChecked(other == item);
 }
@@ -297,36 +301,37 @@ void TForm1::ThemeChange(QObject* sender)
 void TForm1::Clear(QObject*)
 {
     setLastCalculation(std::nullopt);
-    widgets::setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
-    widgets::setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
-    PnlZodiac->setText(fromCore(calculator::kClearSign));
-    widgets::setCaption(LblFoetal, fromCore(calculator::kClearFoetal));
-    widgets::setCaption(LblDue1, QString());
-    widgets::setCaption(LblDue2, QString());
-    widgets::setCaption(LblSeason, QString());
+    widgets::setCaption(m_components.LblDueDate, fromCore(calculator::kClearDueDate));
+    widgets::setCaption(m_components.LblConceptionDate, fromCore(calculator::kClearConception));
+    m_components.PnlZodiac->setText(fromCore(calculator::kClearSign));
+    widgets::setCaption(m_components.LblFoetal, fromCore(calculator::kClearFoetal));
+    widgets::setCaption(m_components.LblDue1, QString());
+    widgets::setCaption(m_components.LblDue2, QString());
+    widgets::setCaption(m_components.LblSeason, QString());
 }
 
 void TForm1::CalcAge()
 {
     calculator::AgeInputs inputs;
-    inputs.firstDay = widgets::toDate(DateTimePickerBD->date());
+    inputs.firstDay = widgets::toDate(m_components.DateTimePickerBD->date());
     inputs.cycleDays = CycleDays;
     inputs.lutealDays = LutealDays;
     inputs.today = widgets::toDate(m_options.today());
-    inputs.signsWanted = !PnlZodiac->isHidden(); // the strip's own setting
+    inputs.signsWanted = !m_components.PnlZodiac->isHidden(); // the strip's own setting
     const calculator::AgeResult result = calculator::CalcAge(inputs);
 
-    widgets::setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
+    widgets::setCaption(m_components.LblDueDate, QString::fromStdString(result.dueDateText));
     if (!result.dueDateInPickerRange())
         throw widgets::Error(QString::fromLatin1(kFailedToSetDate));
-    setPickerDate(DateTimePickerRD, result.dueDate);
-    widgets::setCaption(LblSeason, QString::fromStdString(result.seasonText));
-    widgets::setCaption(LblDue1, QString::fromStdString(result.due1Text));
-    widgets::setCaption(LblDue2, QString::fromStdString(result.due2Text));
-    widgets::setCaption(LblConceptionDate, QString::fromStdString(result.conceptionText));
-    widgets::setCaption(LblFoetal, QString::fromStdString(result.foetalText));
+    setPickerDate(m_components.DateTimePickerRD, result.dueDate);
+    widgets::setCaption(m_components.LblSeason, QString::fromStdString(result.seasonText));
+    widgets::setCaption(m_components.LblDue1, QString::fromStdString(result.due1Text));
+    widgets::setCaption(m_components.LblDue2, QString::fromStdString(result.due2Text));
+    widgets::setCaption(m_components.LblConceptionDate,
+                        QString::fromStdString(result.conceptionText));
+    widgets::setCaption(m_components.LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
-        PnlZodiac->setText(QString::fromStdString(*result.signLine));
+        m_components.PnlZodiac->setText(QString::fromStdString(*result.signLine));
     setLastCalculation(inputs);
 }
 
@@ -334,7 +339,8 @@ void TForm1::setLastCalculation(std::optional<calculator::AgeInputs> inputs)
 {
     m_lastCalculation = std::move(inputs);
     // Nothing to show or take along while the results are blank.
-    for (QAction* action : {Details1, CopyResults1, SaveToCalendar1, Print1}) {
+    for (QAction* action : {m_components.Details1, m_components.CopyResults1,
+                            m_components.SaveToCalendar1, m_components.Print1}) {
         if (action)
             action->setEnabled(m_lastCalculation.has_value());
     }
@@ -398,15 +404,15 @@ void TForm1::printDetails(QWidget* parent, const report::Details& details)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ovalith due date details"));
     printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    const bool go =
-        m_options.printSetup ? m_options.printSetup(parent, printer)
-                             : dialogs::askPrinter(parent, printer);
+    const bool go = m_options.printSetup ? m_options.printSetup(parent, printer)
+                                         : dialogs::askPrinter(parent, printer);
     if (go)
         dialogs::printSummary(printer, details);
 }
 
-// The dialog is window-modal and changes nothing; on OK the first day goes into the window, the lengths go back to the reference
-// ones the equivalent first day assumes, and the forward Go runs as a press of the button does.
+// The dialog is window-modal and changes nothing; on OK the first day goes into the window, the
+// lengths go back to the reference ones the equivalent first day assumes, and the forward Go runs
+// as a press of the button does.
 void TForm1::StartFrom1Click(QObject*)
 {
     const QList<dialogs::StartFromDialog*> openDialogs = findChildren<dialogs::StartFromDialog*>();
@@ -427,10 +433,10 @@ void TForm1::StartFrom1Click(QObject*)
         const std::optional<calendar::Date> firstDay = dialog->result().firstDay;
         if (!firstDay)
             return;
-        DateTimePickerBD->setDateQuietly(widgets::toQDate(*firstDay));
-        CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
-        LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
-        Calculate->click();
+        m_components.DateTimePickerBD->setDateQuietly(widgets::toQDate(*firstDay));
+        m_components.CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
+        m_components.LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
+        m_components.Calculate->click();
     });
     dialog->open();
 }

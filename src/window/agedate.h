@@ -89,82 +89,65 @@ public:
     explicit TForm1(FormOptions options = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Components, under their design names.
-    QTimer* Timer1 = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* StopWatch1 = nullptr;
-    QMenu* Options1 = nullptr;
-    QAction* AlwaysOnTop = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label3 = nullptr;
-    widgets::DatePicker* DateTimePickerBD = nullptr;
-    widgets::BitBtn* Calculate = nullptr;
-    QLabel* DateTime = nullptr;
-    QLabel* PnlZodiac = nullptr;
-    QAction* ViewZodiac = nullptr;
-    QLabel* LblDueDate = nullptr;
-    widgets::UpDown* UpDown1 = nullptr;
-    widgets::UpDown* UpDown2 = nullptr;
-    QLineEdit* CycleLength = nullptr;
-    QLineEdit* LutealPhase = nullptr;
-    QAction* Reset1 = nullptr;
-    QAction* Details1 = nullptr;        // the details of the results on show,
-    QAction* CopyResults1 = nullptr;    // and three ways to take them along;
-    QAction* SaveToCalendar1 = nullptr; // enabled only while there are results
-    QAction* Print1 = nullptr;
-    widgets::DatePicker* DateTimePickerRD = nullptr;
-    widgets::BitBtn* BtnBack = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label4 = nullptr;
-    QFrame* PnlInfo = nullptr;
-    QLabel* LblFoetal = nullptr;
-    QLabel* LblConceptionDate = nullptr;
-    QLabel* LblDue1 = nullptr;
-    QLabel* LblDue2 = nullptr;
-    QLabel* LblSeason = nullptr;
-    widgets::ImageBox* Image1 = nullptr;
-    widgets::ImageList* ImageList1 = nullptr;
-    QLabel* pnlBottom = nullptr;
-    QAction* N2 = nullptr;
-    std::unique_ptr<formstorage::FormStorage> JvFormStorage1;
-    QMenu* Theme1 = nullptr;
-    QAction* StartFrom1 = nullptr; // "Start From Scan or Transfer..." (window/startfrom.h)
+    // The window's components under their design names. Only the window changes them; tests
+    // and renderers read them, and drive them as a user would.
+    struct Components
+    {
+        QTimer* Timer1 = nullptr;
+        QMenuBar* MainMenu1 = nullptr;
+        QMenu* StopWatch1 = nullptr;
+        QMenu* Options1 = nullptr;
+        QAction* AlwaysOnTop = nullptr;
+        QAction* N1 = nullptr;
+        QAction* Exit1 = nullptr;
+        QFrame* Bevel2 = nullptr;
+        QFrame* Bevel1 = nullptr;
+        QLabel* Label3 = nullptr;
+        widgets::DatePicker* DateTimePickerBD = nullptr;
+        widgets::BitBtn* Calculate = nullptr;
+        QLabel* DateTime = nullptr;
+        QLabel* PnlZodiac = nullptr;
+        QAction* ViewZodiac = nullptr;
+        QLabel* LblDueDate = nullptr;
+        widgets::UpDown* UpDown1 = nullptr;
+        widgets::UpDown* UpDown2 = nullptr;
+        QLineEdit* CycleLength = nullptr;
+        QLineEdit* LutealPhase = nullptr;
+        QAction* Reset1 = nullptr;
+        QAction* Details1 = nullptr;        // the details of the results on show,
+        QAction* CopyResults1 = nullptr;    // and three ways to take them along;
+        QAction* SaveToCalendar1 = nullptr; // enabled only while there are results
+        QAction* Print1 = nullptr;
+        widgets::DatePicker* DateTimePickerRD = nullptr;
+        widgets::BitBtn* BtnBack = nullptr;
+        QGroupBox* GroupBox1 = nullptr;
+        QLabel* Label5 = nullptr;
+        QLabel* Label4 = nullptr;
+        QFrame* PnlInfo = nullptr;
+        QLabel* LblFoetal = nullptr;
+        QLabel* LblConceptionDate = nullptr;
+        QLabel* LblDue1 = nullptr;
+        QLabel* LblDue2 = nullptr;
+        QLabel* LblSeason = nullptr;
+        widgets::ImageBox* Image1 = nullptr;
+        widgets::ImageList* ImageList1 = nullptr;
+        QLabel* pnlBottom = nullptr;
+        QAction* N2 = nullptr;
+        std::unique_ptr<formstorage::FormStorage> JvFormStorage1;
+        QMenu* Theme1 = nullptr;
+        QAction* StartFrom1 = nullptr; // "Start From Scan or Transfer..." (dialogs/startfrom.h)
+    };
+    const Components& components() const { return m_components; }
 
-    // State the handlers share.
-    std::int32_t CycleDays = calculator::kDefaultCycleDays;
-    std::int32_t LutealDays = calculator::kDefaultLutealDays;
-    bool InfoShown = false; // true exactly while PnlInfo is open
-    QString ThemeName;
+    std::int32_t cycleDays() const { return CycleDays; }
+    std::int32_t lutealDays() const { return LutealDays; }
+    const QString& themeName() const { return ThemeName; }
+    // True exactly while PnlInfo is open.
+    bool InfoShown() const;
 
-    // Handlers. They throw on failure; the wiring runs them through handle().
-    void FormCreate(QObject* sender);
-    void FormShow(QObject* sender);
-    void FormClose(QObject* sender);
-    void Timer1Timer(QObject* sender);
-    void From(QObject* sender);
-    void Backward(QObject* sender);
-    void ClearEd(QObject* sender);
-    void Image1Click(QObject* sender);
-    void Reset1Click(QObject* sender);
-    void BtnExitClick(QObject* sender);
-    void AlwaysOnTopClick(QObject* sender);
-    void AlwaysOnTopCheck();
-    void ViewZodiacClick(QObject* sender);
+    // Fills the Theme submenu from the registered styles and checks the current one; FormShow
+    // runs it, and a second run adds only styles registered since.
     void LoadRegisteredStyles();
-    void ThemeChange(QObject* sender);
-    void StartFrom1Click(QObject* sender);
-    void DetailsClick(QObject* sender);
-    void CopyResultsClick(QObject* sender);
-    void SaveToCalendarClick(QObject* sender);
-    void PrintClick(QObject* sender);
-
-    // Results back to their bare labels, and the calculation.
-    void Clear(QObject* sender = nullptr);
-    void CalcAge();
 
     // What the results on show were worked out from; empty while they are cleared or when the
     // last calculation stopped at an error.
@@ -183,6 +166,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Handlers. They throw on failure; wireEvents runs them through handle().
+    void FormCreate(QObject* sender);
+    void FormShow(QObject* sender);
+    void FormClose(QObject* sender);
+    void Timer1Timer(QObject* sender);
+    void From(QObject* sender);
+    void Backward(QObject* sender);
+    void ClearEd(QObject* sender);
+    void Image1Click(QObject* sender);
+    void Reset1Click(QObject* sender);
+    void BtnExitClick(QObject* sender);
+    void AlwaysOnTopClick(QObject* sender);
+    void AlwaysOnTopCheck();
+    void ViewZodiacClick(QObject* sender);
+    void ThemeChange(QObject* sender);
+    void StartFrom1Click(QObject* sender);
+    void DetailsClick(QObject* sender);
+    void CopyResultsClick(QObject* sender);
+    void SaveToCalendarClick(QObject* sender);
+    void PrintClick(QObject* sender);
+
+    // Results back to their bare labels, and the calculation.
+    void Clear(QObject* sender = nullptr);
+    void CalcAge();
+
+    // State the handlers share.
+    std::int32_t CycleDays = calculator::kDefaultCycleDays;
+    std::int32_t LutealDays = calculator::kDefaultLutealDays;
+    QString ThemeName;
+
     void createComponents();
     void createMenus();
     void setLastCalculation(std::optional<calculator::AgeInputs> inputs);
@@ -198,6 +211,7 @@ private:
     QAction* findThemeItem(const QString& name) const;
 
     FormOptions m_options;
+    Components m_components;
     QWidget* m_client = nullptr;
     QActionGroup* m_themeGroup = nullptr;
     bool m_shown = false;

@@ -13,8 +13,8 @@
 
 namespace window {
 
-// As widgets::TryStrToInt; throws widgets::Error "''<text>'' is not a valid integer value" when it gives no value,
-// the text quoted by styles::quoteInput.
+// As widgets::TryStrToInt; throws widgets::Error "''<text>'' is not a valid integer value" when it
+// gives no value, the text quoted by styles::quoteInput.
 std::int32_t StrToInt(const QString& text);
 
 // A menu caption without its access-letter markers: "&&" stays as one "&", a lone "&" goes.
