@@ -2,16 +2,17 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 // The Details dialog and the three ways to take the dates along, driven from the menu, its keys
-// and the dialog's buttons (fixture: support/window_fixture.h). The file and print dialogs are replaced
-// through FormOptions; the printed page is read back with poppler's pdftotext and pdftoppm.
+// and the dialog's buttons (fixture: support/window_fixture.h). The file and print dialogs are
+// replaced through FormOptions; the printed page is read back with poppler's pdftotext and
+// pdftoppm.
 #include "support/window_fixture.h"
 
 #include "calculator/calcage.h"
-#include "widgets/dates.h"
+#include "dialogs/detailsdialog.h"
 #include "report/details.h"
 #include "report/icalendar.h"
+#include "widgets/dates.h"
 #include "window/conversions.h"
-#include "dialogs/detailsdialog.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -101,8 +102,8 @@ protected:
     // The worked example on show: first day 1 March 2013, today 1 May 2013.
     void calculateWorkedExample()
     {
-        form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-        form->Calculate->click();
+        form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        form->components().Calculate->click();
         ASSERT_TRUE(form->lastCalculation());
     }
 
@@ -157,14 +158,15 @@ TEST_F(DetailsTest, MenuItemsFollowTheResultsOnShow)
         QKeySequence key;
     };
     const Item items[] = {
-        {form->Details1, "Details...", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {form->CopyResults1, "Copy Results", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-        {form->SaveToCalendar1, "Save to Calendar...", QKeySequence()},
-        {form->Print1, "Print...", QKeySequence()},
+        {form->components().Details1, "Details...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form->components().CopyResults1, "Copy Results",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {form->components().SaveToCalendar1, "Save to Calendar...", QKeySequence()},
+        {form->components().Print1, "Print...", QKeySequence()},
     };
     // Reset first, "Start From Scan or Transfer..." right after Details.
     const qsizetype places[] = {1, 3, 4, 5};
-    const QList<QAction*> menu = form->StopWatch1->actions();
+    const QList<QAction*> menu = form->components().StopWatch1->actions();
     for (std::size_t i = 0; i < std::size(items); ++i) {
         SCOPED_TRACE(items[i].caption);
         EXPECT_EQ(menu.value(places[i]), items[i].action);
@@ -186,18 +188,18 @@ TEST_F(DetailsTest, MenuItemsFollowTheResultsOnShow)
     QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(form->findChild<dialogs::DetailsDialog*>(), nullptr);
 
-    form->Calculate->click();
+    form->components().Calculate->click();
     EXPECT_EQ(enabled(), 4);
     pickDueDate(QDate(2014, 1, 1)); // a new due date blanks them too
     EXPECT_EQ(enabled(), 0);
-    form->BtnBack->click();
+    form->components().BtnBack->click();
     EXPECT_EQ(enabled(), 4);
-    emit form->DateTimePickerBD->closeUp();
+    emit form->components().DateTimePickerBD->closeUp();
     EXPECT_EQ(enabled(), 0);
 
     // A calculation that stops at an error leaves nothing to show.
-    form->CycleLength->setText(QStringLiteral("2000000000"));
-    form->Calculate->click();
+    form->components().CycleLength->setText(QStringLiteral("2000000000"));
+    form->components().Calculate->click();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(enabled(), 0);
 }
@@ -270,10 +272,10 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
     openWithSeams();
     calculateWorkedExample();
     ASSERT_TRUE(activate());
-    form->LutealPhase->setFocus();
+    form->components().LutealPhase->setFocus();
     const QStringList before = results();
     const QSize clientBefore = client();
-    const bool panelBefore = form->PnlInfo->isVisible();
+    const bool panelBefore = form->components().PnlInfo->isVisible();
 
     dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
@@ -309,12 +311,12 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
     EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.isNull(); }));
     // The window keeps its focus for when it is active again (the offscreen platform does not
     // hand the activation back by itself, a window manager does).
-    EXPECT_EQ(form->focusWidget(), form->LutealPhase);
+    EXPECT_EQ(form->focusWidget(), form->components().LutealPhase);
     ASSERT_TRUE(activate());
-    EXPECT_EQ(QApplication::focusWidget(), form->LutealPhase);
+    EXPECT_EQ(QApplication::focusWidget(), form->components().LutealPhase);
     EXPECT_EQ(results(), before);
     EXPECT_EQ(client(), clientBefore);
-    EXPECT_EQ(form->PnlInfo->isVisible(), panelBefore);
+    EXPECT_EQ(form->components().PnlInfo->isVisible(), panelBefore);
     EXPECT_TRUE(form->lastCalculation());
     EXPECT_TRUE(errors.empty());
 }
@@ -331,8 +333,9 @@ TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
                                                                 widgets::toDate(today))));
     // Each result the window shows is a line of its own.
     const QStringList lines = copied.split(u'\n');
-    for (const QString& caption : {form->LblDueDate->text(), form->LblConceptionDate->text(),
-                                   form->LblFoetal->text(), form->PnlZodiac->text()}) {
+    for (const QString& caption :
+         {form->components().LblDueDate->text(), form->components().LblConceptionDate->text(),
+          form->components().LblFoetal->text(), form->components().PnlZodiac->text()}) {
         EXPECT_TRUE(
             lines.contains(QString::fromStdString(report::tidySpaces(caption.toStdString()))))
             << str(caption);
@@ -356,7 +359,7 @@ TEST_F(DetailsTest, SaveToCalendarWritesTheFileAndReplacesAnEarlierOne)
     calendarFile = path(QStringLiteral("baby.ics"));
     writeFile(calendarFile, "an earlier file");
 
-    form->SaveToCalendar1->trigger();
+    form->components().SaveToCalendar1->trigger();
     EXPECT_TRUE(errors.empty());
     ASSERT_EQ(suggestedNames.size(), 1);
     EXPECT_EQ(str(suggestedNames[0]), "Ovalith due date 2013-12-06.ics");
@@ -409,7 +412,7 @@ TEST_F(DetailsTest, AFailedSaveSaysSoAndKeepsTheEarlierFileWhole)
         SCOPED_TRACE(c.name);
         errors.clear();
         calendarFile = c.file;
-        form->SaveToCalendar1->trigger();
+        form->components().SaveToCalendar1->trigger();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(
             errors[0].text.startsWith(QStringLiteral("Could not save the calendar file \"") +
@@ -427,10 +430,10 @@ TEST_F(DetailsTest, AFailedSaveSaysSoAndKeepsTheEarlierFileWhole)
     // Dates a calendar file cannot hold: the due window reaches into the year 10000.
     errors.clear();
     calendarFile = path(QStringLiteral("late.ics"));
-    form->DateTimePickerBD->setDate(QDate(9999, 3, 20));
-    form->Calculate->click();
+    form->components().DateTimePickerBD->setDate(QDate(9999, 3, 20));
+    form->components().Calculate->click();
     ASSERT_TRUE(errors.empty());
-    form->SaveToCalendar1->trigger();
+    form->components().SaveToCalendar1->trigger();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(str(errors[0].text), "These dates reach beyond the year 9999, which a calendar file "
                                    "cannot hold. Nothing was saved.");
@@ -442,7 +445,7 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
     openWithSeams();
     calculateWorkedExample();
     printFile = path(QStringLiteral("details.pdf"));
-    form->Print1->trigger();
+    form->components().Print1->trigger();
     ASSERT_TRUE(errors.empty()) << str(errors[0].text);
     ASSERT_TRUE(QFile::exists(printFile));
 
@@ -531,9 +534,9 @@ TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
 {
     openWithSeams();
     // Long texts: two-digit days and long months in every range.
-    form->DateTimePickerBD->setDate(QDate(2013, 7, 28));
-    form->Calculate->click();
-    for (QAction* look : form->Theme1->actions()) {
+    form->components().DateTimePickerBD->setDate(QDate(2013, 7, 28));
+    form->components().Calculate->click();
+    for (QAction* look : form->components().Theme1->actions()) {
         SCOPED_TRACE(str(look->text()));
         look->trigger();
         dialogs::DetailsDialog* dialog = openDetails();

@@ -5,8 +5,8 @@
 // the window (fixture: support/window_fixture.h).
 #include "support/window_fixture.h"
 
-#include "window/conversions.h"
 #include "dialogs/startfrom.h"
+#include "window/conversions.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -64,11 +64,12 @@ protected:
     // Everything in the window that OK may change.
     QStringList windowState() const
     {
-        return results() << form->DateTimePickerBD->date().toString(Qt::ISODate)
-                         << form->DateTimePickerRD->date().toString(Qt::ISODate)
-                         << form->CycleLength->text() << form->LutealPhase->text()
-                         << (form->PnlInfo->isVisible() ? QStringLiteral("open")
-                                                        : QStringLiteral("closed"));
+        return results() << form->components().DateTimePickerBD->date().toString(Qt::ISODate)
+                         << form->components().DateTimePickerRD->date().toString(Qt::ISODate)
+                         << form->components().CycleLength->text()
+                         << form->components().LutealPhase->text()
+                         << (form->components().PnlInfo->isVisible() ? QStringLiteral("open")
+                                                                     : QStringLiteral("closed"));
     }
 };
 
@@ -76,19 +77,20 @@ TEST_F(StartFromTest, MenuItemSitsAfterResetWithCtrlT)
 {
     open();
     // Among the commands between Reset and the separator above Exit.
-    const QList<QAction*> menu = form->StopWatch1->actions();
-    EXPECT_GT(menu.indexOf(form->StartFrom1), menu.indexOf(form->Reset1));
-    EXPECT_LT(menu.indexOf(form->StartFrom1), menu.indexOf(form->N1));
-    EXPECT_EQ(str(window::StripHotkey(form->StartFrom1->text())), "Start From Scan or Transfer...");
-    EXPECT_EQ(form->StartFrom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    const QList<QAction*> menu = form->components().StopWatch1->actions();
+    EXPECT_GT(menu.indexOf(form->components().StartFrom1), menu.indexOf(form->components().Reset1));
+    EXPECT_LT(menu.indexOf(form->components().StartFrom1), menu.indexOf(form->components().N1));
+    EXPECT_EQ(str(window::StripHotkey(form->components().StartFrom1->text())),
+              "Start From Scan or Transfer...");
+    EXPECT_EQ(form->components().StartFrom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 TEST_F(StartFromTest, ScanAgeOkPutsTheFirstDayInAndRunsGo)
 {
     open();
     ASSERT_TRUE(activate());
-    form->CycleLength->setText(QStringLiteral("35"));
-    form->LutealPhase->setText(QStringLiteral("12"));
+    form->components().CycleLength->setText(QStringLiteral("35"));
+    form->components().LutealPhase->setText(QStringLiteral("12"));
 
     dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
@@ -101,15 +103,16 @@ TEST_F(StartFromTest, ScanAgeOkPutsTheFirstDayInAndRunsGo)
 
     QTest::keyClick(d->ScanAge, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
-    EXPECT_EQ(form->DateTimePickerBD->date(), QDate(2013, 3, 1));
-    EXPECT_EQ(str(form->CycleLength->text()), "28");
-    EXPECT_EQ(str(form->LutealPhase->text()), "14");
-    EXPECT_EQ(form->CycleDays, 28);
-    EXPECT_EQ(form->LutealDays, 14);
+    EXPECT_EQ(form->components().DateTimePickerBD->date(), QDate(2013, 3, 1));
+    EXPECT_EQ(str(form->components().CycleLength->text()), "28");
+    EXPECT_EQ(str(form->components().LutealPhase->text()), "14");
+    EXPECT_EQ(form->cycleDays(), 28);
+    EXPECT_EQ(form->lutealDays(), 14);
     EXPECT_EQ(results(), kWorkedExample);
-    EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2013, 12, 6));
-    EXPECT_TRUE(form->PnlInfo->isVisible());  // as after Go
-    EXPECT_FALSE(form->BtnBack->isEnabled()); // the program's own dates are no user change
+    EXPECT_EQ(form->components().DateTimePickerRD->date(), QDate(2013, 12, 6));
+    EXPECT_TRUE(form->components().PnlInfo->isVisible()); // as after Go
+    EXPECT_FALSE(
+        form->components().BtnBack->isEnabled()); // the program's own dates are no user change
     EXPECT_TRUE(errors.empty());
 }
 
@@ -158,9 +161,9 @@ TEST_F(StartFromTest, EachWayGivesItsFirstDay)
         row.fill(d);
         ASSERT_TRUE(d->okButton()->isEnabled());
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
-        EXPECT_EQ(form->DateTimePickerBD->date(), row.firstDay);
-        EXPECT_EQ(form->DateTimePickerRD->date(), row.firstDay.addDays(280));
-        EXPECT_TRUE(form->PnlInfo->isVisible());
+        EXPECT_EQ(form->components().DateTimePickerBD->date(), row.firstDay);
+        EXPECT_EQ(form->components().DateTimePickerRD->date(), row.firstDay.addDays(280));
+        EXPECT_TRUE(form->components().PnlInfo->isVisible());
     }
 }
 
@@ -232,8 +235,8 @@ TEST_F(StartFromTest, NothingChangesUntilOkAndCancelChangesNothing)
 {
     open();
     ASSERT_TRUE(activate());
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
-    form->CycleLength->setText(QStringLiteral("30"));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    form->components().CycleLength->setText(QStringLiteral("30"));
     const QStringList before = windowState();
 
     for (const bool escape : {true, false}) {
@@ -275,7 +278,7 @@ TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
         d->reject();
     }
     // With the results cleared there is nothing to compare with.
-    form->Reset1->trigger();
+    form->components().Reset1->trigger();
     ASSERT_FALSE(form->lastCalculation());
     dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
@@ -328,8 +331,8 @@ TEST_F(StartFromTest, KeyboardOnly)
     EXPECT_TRUE(d->okButton()->isEnabled());
     key(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
-    EXPECT_EQ(form->DateTimePickerBD->date(), today.addDays(-72));
-    EXPECT_TRUE(form->PnlInfo->isVisible());
+    EXPECT_EQ(form->components().DateTimePickerBD->date(), today.addDays(-72));
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
 }
 
 TEST_F(StartFromTest, NamedForScreenReaders)

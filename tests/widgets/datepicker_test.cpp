@@ -46,7 +46,7 @@ TEST(WithMatchingWeekday, FollowsTheDayMonthAndYear)
         SCOPED_TRACE(row.text);
         int cursor = row.cursor;
         EXPECT_EQ(str(widgets::withMatchingWeekday(QString::fromLatin1(row.text),
-                                                  QString::fromLatin1(row.format), c, &cursor)),
+                                                   QString::fromLatin1(row.format), c, &cursor)),
                   row.expected);
         EXPECT_EQ(cursor, row.expectedCursor);
     }
