@@ -58,38 +58,39 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     setLayoutDirection(Qt::LeftToRight);
 
     auto* ways = new QGroupBox(QStringLiteral("Start from"), this);
-    ScanWay = new QRadioButton(QStringLiteral("A dating &scan"), ways);
-    TransferWay = new QRadioButton(QStringLiteral("An &IVF transfer"), ways);
-    ConceptionWay = new QRadioButton(QStringLiteral("A known &conception (ovulation) date"), ways);
+    m_fields.scanWay = new QRadioButton(QStringLiteral("A dating &scan"), ways);
+    m_fields.transferWay = new QRadioButton(QStringLiteral("An &IVF transfer"), ways);
+    m_fields.conceptionWay =
+        new QRadioButton(QStringLiteral("A known &conception (ovulation) date"), ways);
     m_ways = new QButtonGroup(this);
-    m_ways->addButton(ScanWay, static_cast<int>(calculator::DatingWay::Scan));
-    m_ways->addButton(TransferWay, static_cast<int>(calculator::DatingWay::Transfer));
-    m_ways->addButton(ConceptionWay, static_cast<int>(calculator::DatingWay::Conception));
-    ScanWay->setChecked(true);
+    m_ways->addButton(m_fields.scanWay, static_cast<int>(calculator::DatingWay::Scan));
+    m_ways->addButton(m_fields.transferWay, static_cast<int>(calculator::DatingWay::Transfer));
+    m_ways->addButton(m_fields.conceptionWay, static_cast<int>(calculator::DatingWay::Conception));
+    m_fields.scanWay->setChecked(true);
     auto* waysLayout = new QVBoxLayout(ways);
     waysLayout->setSpacing(4);
-    for (QRadioButton* way : {ScanWay, TransferWay, ConceptionWay})
+    for (QRadioButton* way : {m_fields.scanWay, m_fields.transferWay, m_fields.conceptionWay})
         waysLayout->addWidget(way);
 
-    Pages = new QStackedWidget(this);
-    Pages->addWidget(createScanPage());
-    Pages->addWidget(createTransferPage());
-    Pages->addWidget(createConceptionPage());
+    m_fields.pages = new QStackedWidget(this);
+    m_fields.pages->addWidget(createScanPage());
+    m_fields.pages->addWidget(createTransferPage());
+    m_fields.pages->addWidget(createConceptionPage());
 
     QWidget* results = createResults();
 
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_fields.buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton()->setDefault(true);
     okButton()->setAccessibleDescription(
         QStringLiteral("Puts the first day into the window and calculates."));
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_fields.buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_fields.buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ways);
-    layout->addWidget(Pages);
+    layout->addWidget(m_fields.pages);
     layout->addWidget(results);
-    layout->addWidget(Buttons);
+    layout->addWidget(m_fields.buttons);
     // As large as its contents at every font and scale, and no larger.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -107,11 +108,11 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
         messageWidth =
             std::max(messageWidth, metrics.horizontalAdvance(QString::fromUtf8(
                                        message.data(), static_cast<qsizetype>(message.size()))));
-    for (QLabel* message : {ScanDateMessage, ScanAgeMessage, CrlMessage, TransferDateMessage,
-                            ConceptionDateMessage}) {
+    for (QLabel* message : {m_fields.scanDateMessage, m_fields.scanAgeMessage, m_fields.crlMessage,
+                            m_fields.transferDateMessage, m_fields.conceptionDateMessage}) {
         message->setMinimumWidth(messageWidth + 2);
     }
-    DifferenceValue->setMinimumWidth(
+    m_fields.differenceValue->setMinimumWidth(
         metrics.horizontalAdvance(QStringLiteral("99999 days earlier than the date from "
                                                  "the last period")) +
         2);
@@ -127,17 +128,19 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
         });
     }
     // Typing in a measure's field picks that measure.
-    connect(ScanAge, &QLineEdit::textEdited, this, [this] { ScanAgeChoice->setChecked(true); });
-    connect(Crl, &QLineEdit::textEdited, this, [this] { CrlChoice->setChecked(true); });
-    for (QLineEdit* edit : {ScanAge, Crl})
+    connect(m_fields.scanAge, &QLineEdit::textEdited, this,
+            [this] { m_fields.scanAgeChoice->setChecked(true); });
+    connect(m_fields.crl, &QLineEdit::textEdited, this,
+            [this] { m_fields.crlChoice->setChecked(true); });
+    for (QLineEdit* edit : {m_fields.scanAge, m_fields.crl})
         connect(edit, &QLineEdit::textChanged, this, &StartFromDialog::refresh);
     refresh();
-    ScanWay->setFocus();
+    m_fields.scanWay->setFocus();
 }
 
 QPushButton* StartFromDialog::okButton() const
 {
-    return Buttons->button(QDialogButtonBox::Ok);
+    return m_fields.buttons->button(QDialogButtonBox::Ok);
 }
 
 QLabel* StartFromDialog::newMessage(QWidget* parent)
@@ -170,43 +173,45 @@ QWidget* StartFromDialog::createScanPage()
     grid->setVerticalSpacing(2);
 
     QLabel* dateLabel = newLabel(QStringLiteral("Scan da&te:"), page);
-    ScanDate = newDatePicker(page, QStringLiteral("Scan date"));
-    dateLabel->setBuddy(ScanDate);
-    ScanDateMessage = newMessage(page);
+    m_fields.scanDate = newDatePicker(page, QStringLiteral("Scan date"));
+    dateLabel->setBuddy(m_fields.scanDate);
+    m_fields.scanDateMessage = newMessage(page);
 
-    ScanAgeChoice = new QRadioButton(QStringLiteral("Scan &age, weeks+days:"), page);
-    ScanAge = new QLineEdit(page);
-    ScanAge->setAccessibleName(QStringLiteral("Scan age in weeks and days"));
-    ScanAge->setPlaceholderText(QStringLiteral("12+3"));
-    ScanAgeMessage = newMessage(page);
+    m_fields.scanAgeChoice = new QRadioButton(QStringLiteral("Scan &age, weeks+days:"), page);
+    m_fields.scanAge = new QLineEdit(page);
+    m_fields.scanAge->setAccessibleName(QStringLiteral("Scan age in weeks and days"));
+    m_fields.scanAge->setPlaceholderText(QStringLiteral("12+3"));
+    m_fields.scanAgeMessage = newMessage(page);
 
-    CrlChoice = new QRadioButton(QStringLiteral("C&rown-rump length, mm:"), page);
-    Crl = new QLineEdit(page);
-    Crl->setAccessibleName(QStringLiteral("Crown-rump length in millimetres"));
-    Crl->setPlaceholderText(QStringLiteral("45.2"));
-    CrlMessage = newMessage(page);
+    m_fields.crlChoice = new QRadioButton(QStringLiteral("C&rown-rump length, mm:"), page);
+    m_fields.crl = new QLineEdit(page);
+    m_fields.crl->setAccessibleName(QStringLiteral("Crown-rump length in millimetres"));
+    m_fields.crl->setPlaceholderText(QStringLiteral("45.2"));
+    m_fields.crlMessage = newMessage(page);
 
     m_measures = new QButtonGroup(this);
-    m_measures->addButton(ScanAgeChoice, static_cast<int>(calculator::ScanMeasure::WeeksAndDays));
-    m_measures->addButton(CrlChoice, static_cast<int>(calculator::ScanMeasure::CrownRumpLength));
-    ScanAgeChoice->setChecked(true);
+    m_measures->addButton(m_fields.scanAgeChoice,
+                          static_cast<int>(calculator::ScanMeasure::WeeksAndDays));
+    m_measures->addButton(m_fields.crlChoice,
+                          static_cast<int>(calculator::ScanMeasure::CrownRumpLength));
+    m_fields.scanAgeChoice->setChecked(true);
 
     const int editWidth =
         QFontMetrics(widgets::windowFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
-    for (QLineEdit* edit : {ScanAge, Crl}) {
+    for (QLineEdit* edit : {m_fields.scanAge, m_fields.crl}) {
         edit->setMaxLength(20);
         edit->setMinimumWidth(editWidth);
     }
 
     grid->addWidget(dateLabel, 0, 0);
-    grid->addWidget(ScanDate, 0, 1, Qt::AlignLeft);
-    grid->addWidget(ScanDateMessage, 1, 1);
-    grid->addWidget(ScanAgeChoice, 2, 0);
-    grid->addWidget(ScanAge, 2, 1, Qt::AlignLeft);
-    grid->addWidget(ScanAgeMessage, 3, 1);
-    grid->addWidget(CrlChoice, 4, 0);
-    grid->addWidget(Crl, 4, 1, Qt::AlignLeft);
-    grid->addWidget(CrlMessage, 5, 1);
+    grid->addWidget(m_fields.scanDate, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.scanDateMessage, 1, 1);
+    grid->addWidget(m_fields.scanAgeChoice, 2, 0);
+    grid->addWidget(m_fields.scanAge, 2, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.scanAgeMessage, 3, 1);
+    grid->addWidget(m_fields.crlChoice, 4, 0);
+    grid->addWidget(m_fields.crl, 4, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.crlMessage, 5, 1);
     grid->setRowStretch(6, 1);
     return page;
 }
@@ -219,29 +224,30 @@ QWidget* StartFromDialog::createTransferPage()
     grid->setVerticalSpacing(2);
 
     QLabel* dateLabel = newLabel(QStringLiteral("Transfer da&te:"), page);
-    TransferDate = newDatePicker(page, QStringLiteral("Transfer date"));
-    dateLabel->setBuddy(TransferDate);
-    TransferDateMessage = newMessage(page);
+    m_fields.transferDate = newDatePicker(page, QStringLiteral("Transfer date"));
+    dateLabel->setBuddy(m_fields.transferDate);
+    m_fields.transferDateMessage = newMessage(page);
 
     QLabel* ageLabel = newLabel(QStringLiteral("Embryo's age:"), page);
-    Day0 = new QRadioButton(QStringLiteral("Day &0: egg collection or insemination"), page);
-    Day3 = new QRadioButton(QStringLiteral("Day &3"), page);
-    Day5 = new QRadioButton(QStringLiteral("Day &5"), page);
+    m_fields.day0 =
+        new QRadioButton(QStringLiteral("Day &0: egg collection or insemination"), page);
+    m_fields.day3 = new QRadioButton(QStringLiteral("Day &3"), page);
+    m_fields.day5 = new QRadioButton(QStringLiteral("Day &5"), page);
     m_embryoDays = new QButtonGroup(this);
-    m_embryoDays->addButton(Day0, 0);
-    m_embryoDays->addButton(Day3, 3);
-    m_embryoDays->addButton(Day5, 5);
-    Day5->setChecked(true);
-    for (QRadioButton* day : {Day0, Day3, Day5})
+    m_embryoDays->addButton(m_fields.day0, 0);
+    m_embryoDays->addButton(m_fields.day3, 3);
+    m_embryoDays->addButton(m_fields.day5, 5);
+    m_fields.day5->setChecked(true);
+    for (QRadioButton* day : {m_fields.day0, m_fields.day3, m_fields.day5})
         day->setAccessibleDescription(QStringLiteral("The embryo's age at transfer"));
 
     grid->addWidget(dateLabel, 0, 0);
-    grid->addWidget(TransferDate, 0, 1, Qt::AlignLeft);
-    grid->addWidget(TransferDateMessage, 1, 1);
+    grid->addWidget(m_fields.transferDate, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.transferDateMessage, 1, 1);
     grid->addWidget(ageLabel, 2, 0);
-    grid->addWidget(Day0, 2, 1);
-    grid->addWidget(Day3, 3, 1);
-    grid->addWidget(Day5, 4, 1);
+    grid->addWidget(m_fields.day0, 2, 1);
+    grid->addWidget(m_fields.day3, 3, 1);
+    grid->addWidget(m_fields.day5, 4, 1);
     grid->setRowStretch(5, 1);
     return page;
 }
@@ -254,13 +260,13 @@ QWidget* StartFromDialog::createConceptionPage()
     grid->setVerticalSpacing(2);
 
     QLabel* dateLabel = newLabel(QStringLiteral("Conception da&te:"), page);
-    ConceptionDate = newDatePicker(page, QStringLiteral("Conception date"));
-    dateLabel->setBuddy(ConceptionDate);
-    ConceptionDateMessage = newMessage(page);
+    m_fields.conceptionDate = newDatePicker(page, QStringLiteral("Conception date"));
+    dateLabel->setBuddy(m_fields.conceptionDate);
+    m_fields.conceptionDateMessage = newMessage(page);
 
     grid->addWidget(dateLabel, 0, 0);
-    grid->addWidget(ConceptionDate, 0, 1, Qt::AlignLeft);
-    grid->addWidget(ConceptionDateMessage, 1, 1);
+    grid->addWidget(m_fields.conceptionDate, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.conceptionDateMessage, 1, 1);
     grid->setRowStretch(2, 1);
     return page;
 }
@@ -269,21 +275,21 @@ QWidget* StartFromDialog::createResults()
 {
     auto* box = new QGroupBox(QStringLiteral("This gives"), this);
     auto* grid = new QGridLayout(box);
-    FirstDayValue = newLabel(QString(), box);
-    DueDateValue = newLabel(QString(), box);
-    DifferenceLabel = newLabel(QStringLiteral("Difference:"), box);
-    DifferenceValue = newLabel(QString(), box);
+    m_fields.firstDayValue = newLabel(QString(), box);
+    m_fields.dueDateValue = newLabel(QString(), box);
+    m_fields.differenceLabel = newLabel(QStringLiteral("Difference:"), box);
+    m_fields.differenceValue = newLabel(QString(), box);
     grid->addWidget(newLabel(QStringLiteral("First day of the last period:"), box), 0, 0);
-    grid->addWidget(FirstDayValue, 0, 1);
+    grid->addWidget(m_fields.firstDayValue, 0, 1);
     grid->addWidget(newLabel(QStringLiteral("Due date:"), box), 1, 0);
-    grid->addWidget(DueDateValue, 1, 1);
-    grid->addWidget(DifferenceLabel, 2, 0);
-    grid->addWidget(DifferenceValue, 2, 1);
+    grid->addWidget(m_fields.dueDateValue, 1, 1);
+    grid->addWidget(m_fields.differenceLabel, 2, 0);
+    grid->addWidget(m_fields.differenceValue, 2, 1);
     grid->setColumnStretch(1, 1);
     // Compared only with a due date on show.
-    DifferenceLabel->setVisible(m_currentDueDate.has_value());
-    DifferenceValue->setVisible(m_currentDueDate.has_value());
-    for (QLabel* value : {FirstDayValue, DueDateValue, DifferenceValue})
+    m_fields.differenceLabel->setVisible(m_currentDueDate.has_value());
+    m_fields.differenceValue->setVisible(m_currentDueDate.has_value());
+    for (QLabel* value : {m_fields.firstDayValue, m_fields.dueDateValue, m_fields.differenceValue})
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return box;
 }
@@ -299,38 +305,39 @@ calculator::DatingInputs StartFromDialog::inputs() const
     in.way = static_cast<calculator::DatingWay>(m_ways->checkedId());
     in.today = m_today;
     in.currentDueDate = m_currentDueDate;
-    in.scanDate = dateOf(ScanDate);
+    in.scanDate = dateOf(m_fields.scanDate);
     in.measure = static_cast<calculator::ScanMeasure>(m_measures->checkedId());
-    in.scanAge = ScanAge->text().toStdString();
-    in.crl = Crl->text().toStdString();
-    in.transferDate = dateOf(TransferDate);
+    in.scanAge = m_fields.scanAge->text().toStdString();
+    in.crl = m_fields.crl->text().toStdString();
+    in.transferDate = dateOf(m_fields.transferDate);
     in.embryoDays = m_embryoDays->checkedId();
-    in.conceptionDate = dateOf(ConceptionDate);
+    in.conceptionDate = dateOf(m_fields.conceptionDate);
     return in;
 }
 
 void StartFromDialog::refresh()
 {
     // Called while the dialog is still being built.
-    if (!Buttons)
+    if (!m_fields.buttons)
         return;
     m_result = calculator::workOutDating(inputs());
-    Pages->setCurrentIndex(m_ways->checkedId());
+    m_fields.pages->setCurrentIndex(m_ways->checkedId());
 
     const auto show = [](QLabel* message, QWidget* field, const std::string& text) {
         message->setText(fromCore(text));
         // Screen readers hear what is wrong with a field together with the field.
         field->setAccessibleDescription(fromCore(text));
     };
-    show(ScanDateMessage, ScanDate, m_result.scanDateMessage);
-    show(ScanAgeMessage, ScanAge, m_result.scanAgeMessage);
-    show(CrlMessage, Crl, m_result.crlMessage.empty() ? m_result.crlNote : m_result.crlMessage);
-    show(TransferDateMessage, TransferDate, m_result.transferDateMessage);
-    show(ConceptionDateMessage, ConceptionDate, m_result.conceptionDateMessage);
+    show(m_fields.scanDateMessage, m_fields.scanDate, m_result.scanDateMessage);
+    show(m_fields.scanAgeMessage, m_fields.scanAge, m_result.scanAgeMessage);
+    show(m_fields.crlMessage, m_fields.crl,
+         m_result.crlMessage.empty() ? m_result.crlNote : m_result.crlMessage);
+    show(m_fields.transferDateMessage, m_fields.transferDate, m_result.transferDateMessage);
+    show(m_fields.conceptionDateMessage, m_fields.conceptionDate, m_result.conceptionDateMessage);
 
-    FirstDayValue->setText(fromCore(m_result.firstDayText));
-    DueDateValue->setText(fromCore(m_result.dueDateText));
-    DifferenceValue->setText(fromCore(m_result.differenceText));
+    m_fields.firstDayValue->setText(fromCore(m_result.firstDayText));
+    m_fields.dueDateValue->setText(fromCore(m_result.dueDateText));
+    m_fields.differenceValue->setText(fromCore(m_result.differenceText));
     okButton()->setEnabled(m_result.acceptable());
 }
 

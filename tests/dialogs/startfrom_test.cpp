@@ -95,13 +95,13 @@ TEST_F(StartFromTest, ScanAgeOkPutsTheFirstDayInAndRunsGo)
     dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isModal());
-    d->ScanDate->setDate(QDate(2013, 5, 24));
-    type(d->ScanAge, QStringLiteral("12+0"));
-    EXPECT_EQ(str(d->FirstDayValue->text()), "1st  March  2013");
-    EXPECT_EQ(str(d->DueDateValue->text()), "6th  December  2013");
+    d->fields().scanDate->setDate(QDate(2013, 5, 24));
+    type(d->fields().scanAge, QStringLiteral("12+0"));
+    EXPECT_EQ(str(d->fields().firstDayValue->text()), "1st  March  2013");
+    EXPECT_EQ(str(d->fields().dueDateValue->text()), "6th  December  2013");
     ASSERT_TRUE(d->okButton()->isEnabled());
 
-    QTest::keyClick(d->ScanAge, Qt::Key_Return);
+    QTest::keyClick(d->fields().scanAge, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
     EXPECT_EQ(form->components().DateTimePickerBD->date(), QDate(2013, 3, 1));
     EXPECT_EQ(str(form->components().CycleLength->text()), "28");
@@ -127,28 +127,28 @@ TEST_F(StartFromTest, EachWayGivesItsFirstDay)
     const Row rows[] = {
         {"crown-rump length",
          [](dialogs::StartFromDialog* d) {
-             d->ScanDate->setDate(QDate(2013, 5, 24));
-             type(d->Crl, QStringLiteral("45.0")); // typing picks the measure: 78 days
+             d->fields().scanDate->setDate(QDate(2013, 5, 24));
+             type(d->fields().crl, QStringLiteral("45.0")); // typing picks the measure: 78 days
          },
          QDate(2013, 3, 7)},
         {"day-3 transfer",
          [](dialogs::StartFromDialog* d) {
-             d->TransferWay->click();
-             d->TransferDate->setDate(QDate(2013, 3, 20));
-             d->Day3->click();
+             d->fields().transferWay->click();
+             d->fields().transferDate->setDate(QDate(2013, 3, 20));
+             d->fields().day3->click();
          },
          QDate(2013, 3, 3)},
         {"day-0 insemination",
          [](dialogs::StartFromDialog* d) {
-             d->TransferWay->click();
-             d->TransferDate->setDate(QDate(2013, 3, 20));
-             d->Day0->click();
+             d->fields().transferWay->click();
+             d->fields().transferDate->setDate(QDate(2013, 3, 20));
+             d->fields().day0->click();
          },
          QDate(2013, 3, 6)},
         {"conception",
          [](dialogs::StartFromDialog* d) {
-             d->ConceptionWay->click();
-             d->ConceptionDate->setDate(QDate(2024, 3, 14));
+             d->fields().conceptionWay->click();
+             d->fields().conceptionDate->setDate(QDate(2024, 3, 14));
          },
          QDate(2024, 2, 29)},
     };
@@ -176,59 +176,62 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
 
     // Nothing typed yet: the field says what it wants.
     EXPECT_FALSE(d->okButton()->isEnabled());
-    EXPECT_EQ(str(d->ScanAgeMessage->text()), "Type the age the scan gave, as 12+3.");
-    EXPECT_EQ(str(d->FirstDayValue->text()), "");
+    EXPECT_EQ(str(d->fields().scanAgeMessage->text()), "Type the age the scan gave, as 12+3.");
+    EXPECT_EQ(str(d->fields().firstDayValue->text()), "");
 
     struct Row
     {
         const char* name;
         void (*fill)(dialogs::StartFromDialog*);
-        QLabel* dialogs::StartFromDialog::*message;
+        QLabel* dialogs::StartFromDialog::Fields::*message;
         const char* text;
     };
     const Row rows[] = {
-        {"scan age too old", [](dialogs::StartFromDialog* dlg) { type(dlg->ScanAge, "45+0"); },
-         &dialogs::StartFromDialog::ScanAgeMessage, "A scan age runs from 0+0 to 44+6."},
-        {"days past 6", [](dialogs::StartFromDialog* dlg) { type(dlg->ScanAge, "12+9"); },
-         &dialogs::StartFromDialog::ScanAgeMessage, "The days after the + run from 0 to 6."},
-        {"length too long", [](dialogs::StartFromDialog* dlg) { type(dlg->Crl, "84.1"); },
-         &dialogs::StartFromDialog::CrlMessage,
+        {"scan age too old",
+         [](dialogs::StartFromDialog* dlg) { type(dlg->fields().scanAge, "45+0"); },
+         &dialogs::StartFromDialog::Fields::scanAgeMessage, "A scan age runs from 0+0 to 44+6."},
+        {"days past 6", [](dialogs::StartFromDialog* dlg) { type(dlg->fields().scanAge, "12+9"); },
+         &dialogs::StartFromDialog::Fields::scanAgeMessage,
+         "The days after the + run from 0 to 6."},
+        {"length too long", [](dialogs::StartFromDialog* dlg) { type(dlg->fields().crl, "84.1"); },
+         &dialogs::StartFromDialog::Fields::crlMessage,
          "Only 10.0 to 84.0 mm: give the age in weeks and days."},
         {"transfer a year and a day ahead",
          [](dialogs::StartFromDialog* dlg) {
-             dlg->TransferWay->click();
-             dlg->TransferDate->setDate(QDate(2014, 5, 2));
+             dlg->fields().transferWay->click();
+             dlg->fields().transferDate->setDate(QDate(2014, 5, 2));
          },
-         &dialogs::StartFromDialog::TransferDateMessage, "This is more than a year from today."},
+         &dialogs::StartFromDialog::Fields::transferDateMessage,
+         "This is more than a year from today."},
         {"part of the date deleted",
          [](dialogs::StartFromDialog* dlg) {
-             dlg->ConceptionWay->click();
-             dlg->ConceptionDate->setFocus();
+             dlg->fields().conceptionWay->click();
+             dlg->fields().conceptionDate->setFocus();
              // The year is the last field of every long date format Qt has for English.
-             QTest::keyClick(dlg->ConceptionDate, Qt::Key_End);
-             QTest::keyClick(dlg->ConceptionDate, Qt::Key_Backspace);
-             QTest::keyClick(dlg->ConceptionDate, Qt::Key_Backspace);
+             QTest::keyClick(dlg->fields().conceptionDate, Qt::Key_End);
+             QTest::keyClick(dlg->fields().conceptionDate, Qt::Key_Backspace);
+             QTest::keyClick(dlg->fields().conceptionDate, Qt::Key_Backspace);
          },
-         &dialogs::StartFromDialog::ConceptionDateMessage, "This is not a whole date."},
+         &dialogs::StartFromDialog::Fields::conceptionDateMessage, "This is not a whole date."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.fill(d);
-        EXPECT_EQ(str((d->*row.message)->text()), row.text);
+        EXPECT_EQ(str((d->fields().*row.message)->text()), row.text);
         EXPECT_FALSE(d->okButton()->isEnabled());
-        EXPECT_EQ(str(d->DueDateValue->text()), "");
-        d->ScanWay->click();
-        d->ScanAgeChoice->click();
+        EXPECT_EQ(str(d->fields().dueDateValue->text()), "");
+        d->fields().scanWay->click();
+        d->fields().scanAgeChoice->click();
     }
 
     // Put right, OK comes back and the message goes.
-    type(d->ScanAge, QStringLiteral("12+3"));
-    EXPECT_EQ(str(d->ScanAgeMessage->text()), "");
+    type(d->fields().scanAge, QStringLiteral("12+3"));
+    EXPECT_EQ(str(d->fields().scanAgeMessage->text()), "");
     EXPECT_TRUE(d->okButton()->isEnabled());
     // The length shows what it was taken as.
-    type(d->Crl, QStringLiteral("45.25"));
-    EXPECT_EQ(str(d->CrlMessage->text()), "45.3 mm gives a scan age of 11+1");
-    EXPECT_TRUE(d->CrlChoice->isChecked());
+    type(d->fields().crl, QStringLiteral("45.25"));
+    EXPECT_EQ(str(d->fields().crlMessage->text()), "45.3 mm gives a scan age of 11+1");
+    EXPECT_TRUE(d->fields().crlChoice->isChecked());
 }
 
 TEST_F(StartFromTest, NothingChangesUntilOkAndCancelChangesNothing)
@@ -243,15 +246,16 @@ TEST_F(StartFromTest, NothingChangesUntilOkAndCancelChangesNothing)
         SCOPED_TRACE(escape ? "Escape" : "Cancel");
         dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
-        d->ScanDate->setDate(QDate(2013, 5, 24));
-        type(d->ScanAge, QStringLiteral("12+0"));
-        d->TransferWay->click();
-        d->ConceptionWay->click();
+        d->fields().scanDate->setDate(QDate(2013, 5, 24));
+        type(d->fields().scanAge, QStringLiteral("12+0"));
+        d->fields().transferWay->click();
+        d->fields().conceptionWay->click();
         EXPECT_EQ(windowState(), before);
         if (escape)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else
-            QTest::mouseClick(d->Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            QTest::mouseClick(d->fields().buttons->button(QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
         EXPECT_EQ(windowState(), before);
     }
@@ -265,16 +269,17 @@ TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
     {
         dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(d->DifferenceValue->isVisible());
-        d->ConceptionWay->click();
-        d->ConceptionDate->setDate(QDate(2013, 5, 24)); // due 14 February 2014
-        EXPECT_EQ(str(d->DifferenceValue->text()),
+        EXPECT_TRUE(d->fields().differenceValue->isVisible());
+        d->fields().conceptionWay->click();
+        d->fields().conceptionDate->setDate(QDate(2013, 5, 24)); // due 14 February 2014
+        EXPECT_EQ(str(d->fields().differenceValue->text()),
                   "9 days later than the date from the last period");
-        d->ConceptionDate->setDate(QDate(2013, 5, 14));
-        EXPECT_EQ(str(d->DifferenceValue->text()),
+        d->fields().conceptionDate->setDate(QDate(2013, 5, 14));
+        EXPECT_EQ(str(d->fields().differenceValue->text()),
                   "1 day earlier than the date from the last period");
-        d->ConceptionDate->setDate(QDate(2013, 5, 15));
-        EXPECT_EQ(str(d->DifferenceValue->text()), "the same as the date from the last period");
+        d->fields().conceptionDate->setDate(QDate(2013, 5, 15));
+        EXPECT_EQ(str(d->fields().differenceValue->text()),
+                  "the same as the date from the last period");
         d->reject();
     }
     // With the results cleared there is nothing to compare with.
@@ -282,8 +287,8 @@ TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
     ASSERT_FALSE(form->lastCalculation());
     dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
-    EXPECT_FALSE(d->DifferenceValue->isVisible());
-    EXPECT_FALSE(d->DifferenceLabel->isVisible());
+    EXPECT_FALSE(d->fields().differenceValue->isVisible());
+    EXPECT_FALSE(d->fields().differenceLabel->isVisible());
     d->reject();
 }
 
@@ -296,38 +301,38 @@ TEST_F(StartFromTest, KeyboardOnly)
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     };
-    EXPECT_EQ(QApplication::focusWidget(), d->ScanWay);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanWay);
 
     // Tab walks the way, the scan date, the chosen measure and both fields, then OK and
     // Cancel (OK is skipped while disabled).
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d->ScanDate);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanDate);
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d->ScanAgeChoice);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAgeChoice);
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d->ScanAge);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAge);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10+2"));
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d->Crl);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().crl);
 
     // The arrow keys move between the ways; the access letters reach the fields.
     key(Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), d->ScanWay);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanWay);
     key(Qt::Key_Down);
-    EXPECT_TRUE(d->TransferWay->isChecked());
-    EXPECT_EQ(d->Pages->currentIndex(), 1);
+    EXPECT_TRUE(d->fields().transferWay->isChecked());
+    EXPECT_EQ(d->fields().pages->currentIndex(), 1);
     key(Qt::Key_T, Qt::AltModifier); // the date of the page on show
-    EXPECT_EQ(QApplication::focusWidget(), d->TransferDate);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().transferDate);
     key(Qt::Key_3, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([d] { return d->Day3->isChecked(); }));
+    EXPECT_TRUE(QTest::qWaitFor([d] { return d->fields().day3->isChecked(); }));
     key(Qt::Key_S, Qt::AltModifier);
     key(Qt::Key_Up);
-    EXPECT_TRUE(d->ScanWay->isChecked());
-    EXPECT_EQ(d->Pages->currentIndex(), 0);
+    EXPECT_TRUE(d->fields().scanWay->isChecked());
+    EXPECT_EQ(d->fields().pages->currentIndex(), 0);
 
     // Enter takes the scan from today: 10+2 gives a first day 72 days back.
     key(Qt::Key_A, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), d->ScanAgeChoice);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAgeChoice);
     EXPECT_TRUE(d->okButton()->isEnabled());
     key(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
@@ -345,18 +350,18 @@ TEST_F(StartFromTest, NamedForScreenReaders)
         return str(QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name));
     };
     EXPECT_EQ(name(d), "Start From Scan or Transfer");
-    EXPECT_EQ(name(d->ScanDate), "Scan date");
-    EXPECT_EQ(name(d->ScanAge), "Scan age in weeks and days");
-    EXPECT_EQ(name(d->Crl), "Crown-rump length in millimetres");
-    EXPECT_EQ(name(d->TransferDate), "Transfer date");
-    EXPECT_EQ(name(d->ConceptionDate), "Conception date");
-    EXPECT_EQ(name(d->ScanWay), "A dating scan");
-    EXPECT_EQ(name(d->Day0), "Day 0: egg collection or insemination");
+    EXPECT_EQ(name(d->fields().scanDate), "Scan date");
+    EXPECT_EQ(name(d->fields().scanAge), "Scan age in weeks and days");
+    EXPECT_EQ(name(d->fields().crl), "Crown-rump length in millimetres");
+    EXPECT_EQ(name(d->fields().transferDate), "Transfer date");
+    EXPECT_EQ(name(d->fields().conceptionDate), "Conception date");
+    EXPECT_EQ(name(d->fields().scanWay), "A dating scan");
+    EXPECT_EQ(name(d->fields().day0), "Day 0: egg collection or insemination");
     // A fault is heard with its field.
-    type(d->ScanAge, QStringLiteral("45+0"));
-    EXPECT_EQ(
-        str(QAccessible::queryAccessibleInterface(d->ScanAge)->text(QAccessible::Description)),
-        "A scan age runs from 0+0 to 44+6.");
+    type(d->fields().scanAge, QStringLiteral("45+0"));
+    EXPECT_EQ(str(QAccessible::queryAccessibleInterface(d->fields().scanAge)
+                      ->text(QAccessible::Description)),
+              "A scan age runs from 0+0 to 44+6.");
 }
 
 TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
@@ -368,17 +373,18 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
         ASSERT_TRUE(activate());
         dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
-        for (QRadioButton* way : {d->ScanWay, d->TransferWay, d->ConceptionWay}) {
+        for (QRadioButton* way :
+             {d->fields().scanWay, d->fields().transferWay, d->fields().conceptionWay}) {
             way->click();
             // The longest texts each field can show.
-            type(d->ScanAge, QStringLiteral("12+3"));
-            type(d->Crl, QStringLiteral("84.0"));
-            d->CrlMessage->setText(
+            type(d->fields().scanAge, QStringLiteral("12+3"));
+            type(d->fields().crl, QStringLiteral("84.0"));
+            d->fields().crlMessage->setText(
                 QStringLiteral("Only 10.0 to 84.0 mm: give the age in weeks and days."));
-            d->DueDateValue->setText(QStringLiteral("22nd  September  2013"));
-            d->TransferDate->setDate(QDate(2013, 9, 25)); // "Wednesday, 25 September 2013"
-            d->ScanDate->setDate(QDate(2013, 9, 25));
-            d->ConceptionDate->setDate(QDate(2013, 9, 25));
+            d->fields().dueDateValue->setText(QStringLiteral("22nd  September  2013"));
+            d->fields().transferDate->setDate(QDate(2013, 9, 25)); // "Wednesday, 25 September 2013"
+            d->fields().scanDate->setDate(QDate(2013, 9, 25));
+            d->fields().conceptionDate->setDate(QDate(2013, 9, 25));
             QCoreApplication::processEvents();
             const QRect inside = d->rect();
             const QList<QWidget*> widgets = d->findChildren<QWidget*>();
@@ -399,7 +405,8 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
                               label->fontMetrics().horizontalAdvance(label->text()));
                 }
             }
-            for (widgets::DatePicker* picker : {d->ScanDate, d->TransferDate, d->ConceptionDate})
+            for (widgets::DatePicker* picker :
+                 {d->fields().scanDate, d->fields().transferDate, d->fields().conceptionDate})
                 EXPECT_GE(picker->width(), picker->sizeHint().width());
         }
         d->reject();

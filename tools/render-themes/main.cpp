@@ -148,14 +148,14 @@ void renderStartFrom(TForm1& form, const QString& name)
             return;
         }
         if (refused) {
-            dialog->TransferWay->click();
-            dialog->TransferDate->setDate(QDate(2026, 9, 30));
-            dialog->TransferDate->setFocus();
+            dialog->fields().transferWay->click();
+            dialog->fields().transferDate->setDate(QDate(2026, 9, 30));
+            dialog->fields().transferDate->setFocus();
         } else {
-            dialog->ScanDate->setDate(QDate(2025, 2, 19));
-            dialog->Crl->setText(QStringLiteral("45.2"));
-            dialog->CrlChoice->setChecked(true);
-            dialog->Crl->setFocus();
+            dialog->fields().scanDate->setDate(QDate(2025, 2, 19));
+            dialog->fields().crl->setText(QStringLiteral("45.2"));
+            dialog->fields().crlChoice->setChecked(true);
+            dialog->fields().crl->setFocus();
         }
         const QWidget* left = scene.last();
         dialog->move(left->frameGeometry().right() + 12, form.geometry().top());
