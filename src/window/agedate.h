@@ -3,26 +3,40 @@
 
 #pragma once
 
-// Ovalith's one window (unit AgeDate).
+// Ovalith's one window (unit AgeDate), and a map of the program.
 //
 //   TForm1                    this window: builds every control of the design under its design
-//                             name, owns them for the whole run, and holds the handlers. Handlers
-//                             only read controls, call the core and write its texts back.
-//   calculator::CalcAge       (calculator/calcage.h) turns the first day, CycleDays, LutealDays
-//                             and today into every result text, in display order; firstDayFor
-//                             is the backward rule.
-//   widgets::BitBtn, UpDown, DatePicker, ImageBox, ResultLabel, ImageList (window/controls.h)
-//                             stand-ins for the design's glyph buttons, spin buttons, date
-//                             pickers, toggle image, result labels and image list; the last
-//                             two kinds of control carry what screen readers say for them.
-//   formstorage::FormStorage   the settings file: read while the window is built, restore() at
-//                             the first show, save() on close, written when the window dies.
-//   styles::StyleManager  the looks behind the Theme submenu.
-//   window::platform          keep-above without recreating the native window.
+//                             name (held in components(), read-only to others), owns them for
+//                             the whole run, and holds the private handlers, each wired in
+//                             wireEvents. Handlers only read controls, call the core and write
+//                             its texts back.
+//   calculator:: (src/calculator) the arithmetic, no Qt: CalcAge turns the first day,
+//                             CycleDays, LutealDays and today into every result text, in display
+//                             order; firstDayFor is the backward rule; workOutDating the start
+//                             from a scan or transfer. calendar:: (src/calendar) the day type;
+//                             signs:: (src/signs) the star sign and Chinese year.
+//   report:: (src/report)     the details, the copied text and the calendar file, built from a
+//                             calculation's inputs, no Qt.
+//   widgets:: (src/widgets)   BitBtn, UpDown, DatePicker, ImageBox, ResultLabel, ImageList,
+//                             AccessKeys: stand-ins for the design's glyph buttons, spin buttons,
+//                             date pickers, toggle image, result labels and image list; the
+//                             fonts and icons; the error, integer and date conversions.
+//   dialogs:: (src/dialogs)   DetailsDialog, StartFromDialog and the take-away (clipboard,
+//                             calendar file, print). They get what they show through their
+//                             constructor and hand back what they produce; the window applies it.
+//   formstorage::FormStorage  (src/formstorage, over src/settings' file) the settings file: read
+//                             while the window is built, restore() at the first show, save() on
+//                             close, written when the window dies.
+//   styles::StyleManager      (src/styles) the looks behind the Theme submenu.
+//   window::platform          keep-above without recreating the native window; window's own
+//                             conversions: StrToInt, StripHotkey, the clock's format.
 //
 // Data flow: Go -> From/Backward (edit texts -> CycleDays/LutealDays by StrToInt) -> Clear ->
 // CalcAge (pickers, parameters, today -> AgeResult -> captions and DateTimePickerRD, applied in
-// order, stopping where the picker refuses the due date) -> Image1Click opens PnlInfo.
+// order, stopping where the picker refuses the due date) -> Image1Click opens PnlInfo. The
+// inputs of the results on show (lastCalculation) go to the Details dialog, Copy Results, Save
+// to Calendar and Print, which build their texts through report::. Start From hands its first
+// day back; the window puts it in and runs Go.
 // Showing or hiding a strip re-stacks the strips and resizes the window at once (layoutStrips).
 // Every handler runs through handle(): an exception ends it, keeps what it did, and shows the
 // error box.
