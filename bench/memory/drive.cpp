@@ -7,8 +7,8 @@
 // Prints "round <n> rss-kib <resident KiB> heap-kib <allocated KiB>" after round 0 (the
 // first, which fills Qt's caches) and every <every> rounds. The window is reached only through
 // its menu items and buttons, found by object name.
+#include "widgets/appresources.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
 
     qInstallMessageHandler(quietPlatformNotes);
     QApplication app(argc, argv);
-    window::registerFonts();
+    widgets::registerFonts();
     QTemporaryDir settings;
     if (!settings.isValid())
         fail("cannot make a settings folder");

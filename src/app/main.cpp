@@ -3,8 +3,8 @@
 
 // Ovalith: starts the one window and runs until it closes.
 #include "app/startoptions.h"
+#include "widgets/appresources.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
 #include "window/platform.h"
 
 #include <QApplication>
@@ -40,8 +40,8 @@ int main(int argc, char* argv[])
     startup::endPlatformStart();
     window::platform::watchTerminationSignals();
     fontConfiguration.wait();
-    window::registerFonts();
-    window::setApplicationIconAfterFirstFrame();
+    widgets::registerFonts();
+    widgets::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.
     TForm1 form;

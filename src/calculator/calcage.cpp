@@ -29,7 +29,7 @@ constexpr Days dueOffset(std::int32_t cycleDays, std::int32_t lutealDays) noexce
 }
 
 // Days from conception to today; 0 before or on the conception date and past the cut.
-std::int64_t FoetalAgeDays(Date conception, Date today) noexcept
+std::int64_t foetalAgeDays(Date conception, Date today) noexcept
 {
     if (today < conception)
         return 0;
@@ -90,7 +90,7 @@ AgeResult CalcAge(const AgeInputs& in)
 
     const Date conception = in.firstDay + kConceptionAfterFirstDay;
     r.conceptionText = std::string(kClearConception) + datePhrase(conception);
-    r.foetalText = foetalAgeText(FoetalAgeDays(conception, in.today));
+    r.foetalText = foetalAgeText(foetalAgeDays(conception, in.today));
 
     if (in.signsWanted) {
         // The signs belong to the first day, not to the due date.

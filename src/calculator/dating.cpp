@@ -31,42 +31,42 @@ constexpr std::array<std::string_view, 10> kFieldMessages = {
 // Large enough for any number a field may sensibly hold, small enough that no sum overflows.
 constexpr std::int64_t kDigitCap = 1'000'000;
 
-constexpr bool IsDigit(char c) noexcept
+constexpr bool isDigit(char c) noexcept
 {
     return c >= '0' && c <= '9';
 }
 
-constexpr bool IsBlank(char c) noexcept
+constexpr bool isBlank(char c) noexcept
 {
     return c == ' ' || c == '\t';
 }
 
-constexpr char Lower(char c) noexcept
+constexpr char lower(char c) noexcept
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-void SkipBlanks(std::string_view& text) noexcept
+void skipBlanks(std::string_view& text) noexcept
 {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
 }
 
-std::string_view Trimmed(std::string_view text) noexcept
+std::string_view trimmed(std::string_view text) noexcept
 {
-    SkipBlanks(text);
-    while (!text.empty() && IsBlank(text.back()))
+    skipBlanks(text);
+    while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
 // Leading decimal digits, capped at kDigitCap; empty when there are none.
-std::optional<std::int64_t> TakeNumber(std::string_view& text) noexcept
+std::optional<std::int64_t> takeNumber(std::string_view& text) noexcept
 {
-    if (text.empty() || !IsDigit(text.front()))
+    if (text.empty() || !isDigit(text.front()))
         return std::nullopt;
     std::int64_t value = 0;
-    while (!text.empty() && IsDigit(text.front())) {
+    while (!text.empty() && isDigit(text.front())) {
         if (value < kDigitCap)
             value = value * 10 + (text.front() - '0');
         text.remove_prefix(1);
@@ -74,15 +74,15 @@ std::optional<std::int64_t> TakeNumber(std::string_view& text) noexcept
     return value;
 }
 
-bool TakeChar(std::string_view& text, char wanted) noexcept
+bool takeChar(std::string_view& text, char wanted) noexcept
 {
-    if (text.empty() || Lower(text.front()) != wanted)
+    if (text.empty() || lower(text.front()) != wanted)
         return false;
     text.remove_prefix(1);
     return true;
 }
 
-ScanAgeField ScanAgeError(std::string_view message)
+ScanAgeField scanAgeError(std::string_view message)
 {
     return {std::nullopt, std::string(message)};
 }
@@ -91,59 +91,59 @@ ScanAgeField ScanAgeError(std::string_view message)
 
 ScanAgeField parseScanAge(std::string_view text)
 {
-    text = Trimmed(text);
+    text = trimmed(text);
     if (text.empty())
-        return ScanAgeError(kScanAgeMissing);
+        return scanAgeError(kScanAgeMissing);
 
-    const std::optional<std::int64_t> weeks = TakeNumber(text);
+    const std::optional<std::int64_t> weeks = takeNumber(text);
     if (!weeks)
-        return ScanAgeError(kScanAgeForm);
+        return scanAgeError(kScanAgeForm);
     std::int64_t days = 0;
-    SkipBlanks(text);
-    if (TakeChar(text, '+')) {
-        SkipBlanks(text);
-        const std::optional<std::int64_t> rest = TakeNumber(text);
+    skipBlanks(text);
+    if (takeChar(text, '+')) {
+        skipBlanks(text);
+        const std::optional<std::int64_t> rest = takeNumber(text);
         if (!rest)
-            return ScanAgeError(kScanAgeForm);
+            return scanAgeError(kScanAgeForm);
         days = *rest;
-    } else if (TakeChar(text, 'w')) {
-        SkipBlanks(text);
-        if (const std::optional<std::int64_t> rest = TakeNumber(text)) {
-            SkipBlanks(text);
-            if (!TakeChar(text, 'd'))
-                return ScanAgeError(kScanAgeForm);
+    } else if (takeChar(text, 'w')) {
+        skipBlanks(text);
+        if (const std::optional<std::int64_t> rest = takeNumber(text)) {
+            skipBlanks(text);
+            if (!takeChar(text, 'd'))
+                return scanAgeError(kScanAgeForm);
             days = *rest;
         }
     }
-    SkipBlanks(text);
+    skipBlanks(text);
     if (!text.empty())
-        return ScanAgeError(kScanAgeForm);
+        return scanAgeError(kScanAgeForm);
     if (days > 6)
-        return ScanAgeError(kScanAgeDays);
+        return scanAgeError(kScanAgeDays);
 
     const Days age{*weeks * 7 + days}; // both capped: no overflow
     if (age > kMaxScanAge)
-        return ScanAgeError(kScanAgeRange);
+        return scanAgeError(kScanAgeRange);
     return {age, {}};
 }
 
 CrlField parseCrl(std::string_view text)
 {
-    text = Trimmed(text);
-    if (text.size() >= 2 && Lower(text[text.size() - 2]) == 'm' && Lower(text.back()) == 'm') {
+    text = trimmed(text);
+    if (text.size() >= 2 && lower(text[text.size() - 2]) == 'm' && lower(text.back()) == 'm') {
         text.remove_suffix(2);
-        text = Trimmed(text);
+        text = trimmed(text);
     }
     if (text.empty())
         return {std::nullopt, std::string(kCrlMissing)};
 
-    std::optional<std::int64_t> whole = TakeNumber(text);
+    std::optional<std::int64_t> whole = takeNumber(text);
     std::int64_t tenths = whole.value_or(0) * 10;
     bool anyDigit = whole.has_value();
     if (!text.empty() && (text.front() == '.' || text.front() == ',')) {
         text.remove_prefix(1);
         // The first decimal counts, the second rounds it; the rest cannot change the tenth.
-        for (int place = 0; !text.empty() && IsDigit(text.front()); ++place) {
+        for (int place = 0; !text.empty() && isDigit(text.front()); ++place) {
             const int digit = text.front() - '0';
             if (place == 0)
                 tenths += digit;

@@ -76,7 +76,7 @@ struct CycleName
 };
 
 // The 60 names, indexed by year mod 60 (which fixes both the last digit and year mod 12).
-constexpr std::array<CycleName, 60> MakeCycleNames()
+constexpr std::array<CycleName, 60> makeCycleNames()
 {
     std::array<CycleName, 60> names{};
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -91,7 +91,7 @@ constexpr std::array<CycleName, 60> MakeCycleNames()
     }
     return names;
 }
-constexpr std::array<CycleName, 60> kCycleNames = MakeCycleNames();
+constexpr std::array<CycleName, 60> kCycleNames = makeCycleNames();
 
 // New-year dates as day of the year: January d is d, February d is 31 + d.
 constexpr std::uint8_t Jan(unsigned day)

@@ -3,11 +3,17 @@
 
 #include "window/agedate.h"
 
+#include "dialogs/detailsdialog.h"
+#include "dialogs/startfrom.h"
+#include "dialogs/takeaway.h"
 #include "formstorage/formstorage.h"
 #include "styles/messagebox.h"
 #include "styles/stylemanager.h"
-#include "window/accesskeys.h"
-#include "window/controls.h"
+#include "widgets/accesskeys.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
+#include "widgets/dates.h"
+#include "widgets/error.h"
 #include "window/conversions.h"
 #include "window/platform.h"
 
@@ -23,6 +29,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTimer>
 
 #include <string_view>
@@ -40,11 +47,11 @@ QString fromCore(std::string_view text)
 }
 
 // The program's own setting of a picker's date, which the picker refuses outside its range.
-void setPickerDate(window::DatePicker* picker, calendar::Date date)
+void setPickerDate(widgets::DatePicker* picker, calendar::Date date)
 {
     if (!calculator::inPickerRange(date))
-        throw window::Error(QString::fromLatin1(kFailedToSetDate));
-    picker->setDateQuietly(window::toQDate(date));
+        throw widgets::Error(QString::fromLatin1(kFailedToSetDate));
+    picker->setDateQuietly(widgets::toQDate(date));
 }
 
 } // namespace
@@ -54,24 +61,24 @@ void TForm1::setVisible(bool visible)
     if (visible && !m_shown) {
         // The first show: the storage restores, then FormShow, then the window appears.
         m_shown = true;
-        handle([this] { JvFormStorage1->restore(); });
+        handle([this] { m_components.JvFormStorage1->restore(); });
         handle([this] { FormShow(this); });
         if (!focusWidget())
-            Calculate->setFocus();
+            m_components.Calculate->setFocus();
     }
     QMainWindow::setVisible(visible);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    handle([this] { JvFormStorage1->save(); });
+    handle([this] { m_components.JvFormStorage1->save(); });
     handle([this] { FormClose(this); });
     QMainWindow::closeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == PnlInfo || watched == PnlZodiac) &&
+    if ((watched == m_components.PnlInfo || watched == m_components.PnlZodiac) &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         layoutStrips();
     return QMainWindow::eventFilter(watched, event);
@@ -81,9 +88,11 @@ void TForm1::layoutStrips()
 {
     // Top to bottom in this order, each below the last visible one; a hidden strip takes no room.
     int top = 0;
-    for (QWidget* strip : {static_cast<QWidget*>(DateTime), static_cast<QWidget*>(Bevel2),
-                           static_cast<QWidget*>(Bevel1), static_cast<QWidget*>(PnlInfo),
-                           static_cast<QWidget*>(PnlZodiac), static_cast<QWidget*>(pnlBottom)}) {
+    for (QWidget* strip :
+         {static_cast<QWidget*>(m_components.DateTime), static_cast<QWidget*>(m_components.Bevel2),
+          static_cast<QWidget*>(m_components.Bevel1), static_cast<QWidget*>(m_components.PnlInfo),
+          static_cast<QWidget*>(m_components.PnlZodiac),
+          static_cast<QWidget*>(m_components.pnlBottom)}) {
         if (strip->isHidden())
             continue;
         strip->move(0, top);
@@ -117,14 +126,14 @@ void TForm1::showError(const QString& message)
 
 void TForm1::setImage(int index)
 {
-    Image1->setIcon(ImageList1->GetIcon(index));
-    Image1->setExpanded(index == 1);
+    m_components.Image1->setIcon(m_components.ImageList1->GetIcon(index));
+    m_components.Image1->setExpanded(index == 1);
 }
 
 QAction* TForm1::findThemeItem(const QString& name) const
 {
     const QString wanted = window::StripHotkey(name);
-    const QList<QAction*> items = Theme1->actions();
+    const QList<QAction*> items = m_components.Theme1->actions();
     for (QAction* item : items) {
         if (window::StripHotkey(item->text()).compare(wanted, Qt::CaseInsensitive) == 0)
             return item;
@@ -135,7 +144,8 @@ QAction* TForm1::findThemeItem(const QString& name) const
 void TForm1::FormCreate(QObject*)
 {
     setWindowTitle(QStringLiteral("Ovalith - Tamsel Software"));
-    ThemeName = JvFormStorage1->ReadString(QStringLiteral("Theme"), QStringLiteral("Light Green"));
+    ThemeName = m_components.JvFormStorage1->ReadString(QStringLiteral("Theme"),
+                                                        QStringLiteral("Light Green"));
 
     const auto active = styles::StyleManager::ActiveStyle();
     if (!active.Enabled)
@@ -149,9 +159,9 @@ void TForm1::FormCreate(QObject*)
 void TForm1::FormShow(QObject*)
 {
     LoadRegisteredStyles();
-    setPickerDate(DateTimePickerBD, window::toDate(m_options.today()));
+    setPickerDate(m_components.DateTimePickerBD, widgets::toDate(m_options.today()));
     setImage(0);
-    PnlZodiac->setVisible(ViewZodiac->isChecked());
+    m_components.PnlZodiac->setVisible(m_components.ViewZodiac->isChecked());
     AlwaysOnTopCheck();
     Clear();
     CalcAge();
@@ -159,7 +169,7 @@ void TForm1::FormShow(QObject*)
 
 void TForm1::FormClose(QObject*)
 {
-    const QString file = JvFormStorage1->FFullFileName();
+    const QString file = m_components.JvFormStorage1->FFullFileName();
     if (QFileInfo::exists(file))
         formstorage::MarkSettingsFileHidden(file);
 }
@@ -172,63 +182,64 @@ void TForm1::Timer1Timer(QObject*)
     // leaves out.
     const QString timeText =
         locale.toString(m_options.now().time(), window::clockTimeFormat(locale));
-    DateTime->setText(QStringLiteral("Date: ") + dateText + QStringLiteral("          Time: ") +
-                      timeText);
+    m_components.DateTime->setText(QStringLiteral("Date: ") + dateText +
+                                   QStringLiteral("          Time: ") + timeText);
 }
 
 void TForm1::From(QObject*)
 {
-    CycleDays = window::StrToInt(CycleLength->text());
-    LutealDays = window::StrToInt(LutealPhase->text());
+    CycleDays = window::StrToInt(m_components.CycleLength->text());
+    LutealDays = window::StrToInt(m_components.LutealPhase->text());
     Clear();
     CalcAge();
-    Image1Click(Calculate);
+    Image1Click(m_components.Calculate);
 }
 
 void TForm1::Backward(QObject*)
 {
-    CycleDays = window::StrToInt(CycleLength->text());
-    LutealDays = window::StrToInt(LutealPhase->text());
-    setPickerDate(
-        DateTimePickerBD,
-        calculator::firstDayFor(window::toDate(DateTimePickerRD->date()), CycleDays, LutealDays));
+    CycleDays = window::StrToInt(m_components.CycleLength->text());
+    LutealDays = window::StrToInt(m_components.LutealPhase->text());
+    setPickerDate(m_components.DateTimePickerBD,
+                  calculator::firstDayFor(widgets::toDate(m_components.DateTimePickerRD->date()),
+                                          CycleDays, LutealDays));
     Clear();
     CalcAge();
     // The forward button here too: a Go always leaves the panel open.
-    Image1Click(Calculate);
+    Image1Click(m_components.Calculate);
 }
 
 void TForm1::ClearEd(QObject*)
 {
-    BtnBack->setEnabled(true);
+    m_components.BtnBack->setEnabled(true);
     Clear();
+}
+
+bool TForm1::InfoShown() const
+{
+    // The panel is the one record of it: nothing else can get out of step.
+    return !m_components.PnlInfo->isHidden();
 }
 
 void TForm1::Image1Click(QObject* sender)
 {
     // Any Go button closes the panel first, so that the toggle below always opens it.
-    if (qobject_cast<window::BitBtn*>(sender))
-        InfoShown = false;
-    if (InfoShown) {
-        PnlInfo->hide();
+    if (InfoShown() && !qobject_cast<widgets::BitBtn*>(sender)) {
+        m_components.PnlInfo->hide();
         setImage(0);
-        InfoShown = false;
     } else {
-        PnlInfo->show();
+        m_components.PnlInfo->show();
         setImage(1);
-        InfoShown = true;
     }
 }
 
 void TForm1::Reset1Click(QObject*)
 {
-    setPickerDate(DateTimePickerBD, window::toDate(m_options.today()));
-    CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
-    LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
-    BtnBack->setEnabled(false);
-    PnlInfo->hide();
+    setPickerDate(m_components.DateTimePickerBD, widgets::toDate(m_options.today()));
+    m_components.CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
+    m_components.LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
+    m_components.BtnBack->setEnabled(false);
+    m_components.PnlInfo->hide();
     setImage(0);
-    InfoShown = false;
     Clear();
 }
 
@@ -239,19 +250,19 @@ void TForm1::BtnExitClick(QObject*)
 
 void TForm1::AlwaysOnTopClick(QObject*)
 {
-    AlwaysOnTop->setChecked(!AlwaysOnTop->isChecked());
+    m_components.AlwaysOnTop->setChecked(!m_components.AlwaysOnTop->isChecked());
     AlwaysOnTopCheck();
 }
 
 void TForm1::AlwaysOnTopCheck()
 {
-    window::platform::setKeepAbove(this, AlwaysOnTop->isChecked());
+    window::platform::setKeepAbove(this, m_components.AlwaysOnTop->isChecked());
 }
 
 void TForm1::ViewZodiacClick(QObject*)
 {
     // The item has flipped its own mark already. Nothing is recalculated.
-    PnlZodiac->setVisible(ViewZodiac->isChecked());
+    m_components.PnlZodiac->setVisible(m_components.ViewZodiac->isChecked());
 }
 
 void TForm1::LoadRegisteredStyles()
@@ -260,14 +271,13 @@ void TForm1::LoadRegisteredStyles()
     for (const QString& name : names) {
         if (findThemeItem(name))
             continue;
-        auto* item = new QAction(name, Theme1);
+        auto* item = new QAction(name, m_components.Theme1);
         item->setCheckable(true);
         m_themeGroup->addAction(item);
-        Theme1->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, item] { handle([&] { ThemeChange(item); }); });
+        m_components.Theme1->addAction(item);
+        wireThemeItem(item);
     }
-    const QList<QAction*> items = Theme1->actions();
+    const QList<QAction*> items = m_components.Theme1->actions();
     for (QAction* item : items)
         item->setChecked(false);
     if (QAction* current = findThemeItem(ThemeName))
@@ -282,8 +292,8 @@ void TForm1::ThemeChange(QObject* sender)
     const QString name = window::StripHotkey(item->text());
     styles::StyleManager::SetStyle(name);
     ThemeName = name;
-    JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
-    const QList<QAction*> items = Theme1->actions();
+    m_components.JvFormStorage1->WriteString(QStringLiteral("Theme"), ThemeName);
+    const QList<QAction*> items = m_components.Theme1->actions();
     for (QAction* other : items)
         other->setChecked(other == item);
 }
@@ -291,35 +301,142 @@ void TForm1::ThemeChange(QObject* sender)
 void TForm1::Clear(QObject*)
 {
     setLastCalculation(std::nullopt);
-    window::setCaption(LblDueDate, fromCore(calculator::kClearDueDate));
-    window::setCaption(LblConceptionDate, fromCore(calculator::kClearConception));
-    PnlZodiac->setText(fromCore(calculator::kClearSign));
-    window::setCaption(LblFoetal, fromCore(calculator::kClearFoetal));
-    window::setCaption(LblDue1, QString());
-    window::setCaption(LblDue2, QString());
-    window::setCaption(LblSeason, QString());
+    widgets::setCaption(m_components.LblDueDate, fromCore(calculator::kClearDueDate));
+    widgets::setCaption(m_components.LblConceptionDate, fromCore(calculator::kClearConception));
+    m_components.PnlZodiac->setText(fromCore(calculator::kClearSign));
+    widgets::setCaption(m_components.LblFoetal, fromCore(calculator::kClearFoetal));
+    widgets::setCaption(m_components.LblDue1, QString());
+    widgets::setCaption(m_components.LblDue2, QString());
+    widgets::setCaption(m_components.LblSeason, QString());
 }
 
 void TForm1::CalcAge()
 {
     calculator::AgeInputs inputs;
-    inputs.firstDay = window::toDate(DateTimePickerBD->date());
+    inputs.firstDay = widgets::toDate(m_components.DateTimePickerBD->date());
     inputs.cycleDays = CycleDays;
     inputs.lutealDays = LutealDays;
-    inputs.today = window::toDate(m_options.today());
-    inputs.signsWanted = !PnlZodiac->isHidden(); // the strip's own setting
+    inputs.today = widgets::toDate(m_options.today());
+    inputs.signsWanted = !m_components.PnlZodiac->isHidden(); // the strip's own setting
     const calculator::AgeResult result = calculator::CalcAge(inputs);
 
-    window::setCaption(LblDueDate, QString::fromStdString(result.dueDateText));
+    widgets::setCaption(m_components.LblDueDate, QString::fromStdString(result.dueDateText));
     if (!result.dueDateInPickerRange())
-        throw window::Error(QString::fromLatin1(kFailedToSetDate));
-    setPickerDate(DateTimePickerRD, result.dueDate);
-    window::setCaption(LblSeason, QString::fromStdString(result.seasonText));
-    window::setCaption(LblDue1, QString::fromStdString(result.due1Text));
-    window::setCaption(LblDue2, QString::fromStdString(result.due2Text));
-    window::setCaption(LblConceptionDate, QString::fromStdString(result.conceptionText));
-    window::setCaption(LblFoetal, QString::fromStdString(result.foetalText));
+        throw widgets::Error(QString::fromLatin1(kFailedToSetDate));
+    setPickerDate(m_components.DateTimePickerRD, result.dueDate);
+    widgets::setCaption(m_components.LblSeason, QString::fromStdString(result.seasonText));
+    widgets::setCaption(m_components.LblDue1, QString::fromStdString(result.due1Text));
+    widgets::setCaption(m_components.LblDue2, QString::fromStdString(result.due2Text));
+    widgets::setCaption(m_components.LblConceptionDate,
+                        QString::fromStdString(result.conceptionText));
+    widgets::setCaption(m_components.LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
-        PnlZodiac->setText(QString::fromStdString(*result.signLine));
+        m_components.PnlZodiac->setText(QString::fromStdString(*result.signLine));
     setLastCalculation(inputs);
+}
+
+void TForm1::setLastCalculation(std::optional<calculator::AgeInputs> inputs)
+{
+    m_lastCalculation = std::move(inputs);
+    // Nothing to show or take along while the results are blank.
+    for (QAction* action : {m_components.Details1, m_components.CopyResults1,
+                            m_components.SaveToCalendar1, m_components.Print1}) {
+        if (action)
+            action->setEnabled(m_lastCalculation.has_value());
+    }
+}
+
+void TForm1::DetailsClick(QObject*)
+{
+    if (!m_lastCalculation)
+        return;
+    dialogs::DetailsDialog::Actions actions;
+    actions.copy = [](const report::Details& details) { dialogs::copyDetails(details); };
+    actions.save = [this](QWidget* parent) {
+        handle([this, parent] {
+            // The dialog holds the window, so the results it shows are still the last ones.
+            if (m_lastCalculation)
+                saveCalendar(parent, *m_lastCalculation);
+        });
+    };
+    actions.print = [this](QWidget* parent, const report::Details& details) {
+        handle([this, parent, &details] { printDetails(parent, details); });
+    };
+    auto* dialog =
+        new dialogs::DetailsDialog(*m_lastCalculation, m_options.today(), std::move(actions), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to this window only, and without a nested loop: the window waits, unchanged.
+    dialog->open();
+}
+
+void TForm1::CopyResultsClick(QObject*)
+{
+    if (m_lastCalculation)
+        dialogs::copyDetails(
+            report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+}
+
+void TForm1::SaveToCalendarClick(QObject*)
+{
+    if (m_lastCalculation)
+        saveCalendar(this, *m_lastCalculation);
+}
+
+void TForm1::PrintClick(QObject*)
+{
+    if (m_lastCalculation)
+        printDetails(this,
+                     report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+}
+
+void TForm1::saveCalendar(QWidget* parent, const calculator::AgeInputs& calculation)
+{
+    const QString suggested = dialogs::calendarFileName(calculation);
+    const QString file = m_options.saveFileName ? m_options.saveFileName(parent, suggested)
+                                                : dialogs::askCalendarFileName(parent, suggested);
+    if (file.isEmpty())
+        return;
+    dialogs::saveCalendarFile(file, calculation, m_options.now());
+}
+
+void TForm1::printDetails(QWidget* parent, const report::Details& details)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Ovalith due date details"));
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    const bool go = m_options.printSetup ? m_options.printSetup(parent, printer)
+                                         : dialogs::askPrinter(parent, printer);
+    if (go)
+        dialogs::printSummary(printer, details);
+}
+
+// The dialog is window-modal and changes nothing; on OK the first day goes into the window, the
+// lengths go back to the reference ones the equivalent first day assumes, and the forward Go runs
+// as a press of the button does.
+void TForm1::StartFrom1Click(QObject*)
+{
+    const QList<dialogs::StartFromDialog*> openDialogs = findChildren<dialogs::StartFromDialog*>();
+    for (dialogs::StartFromDialog* open : openDialogs) {
+        if (open->isVisible()) {
+            open->activateWindow();
+            return;
+        }
+    }
+    std::optional<calendar::Date> currentDueDate;
+    if (const auto& shown = lastCalculation())
+        currentDueDate =
+            calculator::dueDateFor(shown->firstDay, shown->cycleDays, shown->lutealDays);
+    auto* dialog =
+        new dialogs::StartFromDialog(widgets::toDate(m_options.today()), currentDueDate, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const std::optional<calendar::Date> firstDay = dialog->result().firstDay;
+        if (!firstDay)
+            return;
+        m_components.DateTimePickerBD->setDateQuietly(widgets::toQDate(*firstDay));
+        m_components.CycleLength->setText(QString::number(calculator::kDefaultCycleDays));
+        m_components.LutealPhase->setText(QString::number(calculator::kDefaultLutealDays));
+        m_components.Calculate->click();
+    });
+    dialog->open();
 }

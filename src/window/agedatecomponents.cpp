@@ -5,9 +5,11 @@
 
 #include "formstorage/formstorage.h"
 #include "styles/stylemanager.h"
-#include "window/accesskeys.h"
-#include "window/appresources.h"
-#include "window/controls.h"
+#include "widgets/accesskeys.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
+#include "widgets/dates.h"
 #include "window/conversions.h"
 
 #include <QAction>
@@ -86,7 +88,7 @@ Control* newControl(QWidget* parent, const char* name, Args&&... args)
 {
     auto* control = new Control(std::forward<Args>(args)..., parent);
     control->setObjectName(QString::fromLatin1(name));
-    control->setFont(window::windowFont());
+    control->setFont(widgets::windowFont());
     return control;
 }
 
@@ -104,7 +106,7 @@ Label* newLabel(QWidget* parent, const char* name, const QString& text, QPoint t
     auto* label = newControl<Label>(parent, name, std::forward<Args>(args)...);
     label->setTextFormat(Qt::PlainText);
     label->move(topLeft);
-    window::setCaption(label, text);
+    widgets::setCaption(label, text);
     return label;
 }
 
@@ -134,13 +136,13 @@ QFrame* newBevel(QWidget* parent, const char* name, QRect geometry)
 }
 
 // A date picker limited to the pickers' range, holding today's date as it starts.
-window::DatePicker* newPicker(QWidget* parent, const char* name, QRect geometry, QDate today,
-                              const QString& tip)
+widgets::DatePicker* newPicker(QWidget* parent, const char* name, QRect geometry, QDate today,
+                               const QString& tip)
 {
-    auto* picker = newControl<window::DatePicker>(parent, name);
+    auto* picker = newControl<widgets::DatePicker>(parent, name);
     picker->setGeometry(geometry);
-    picker->setDateRange(window::toQDate(calculator::kPickerMin),
-                         window::toQDate(calculator::kPickerMax));
+    picker->setDateRange(widgets::toQDate(calculator::kPickerMin),
+                         widgets::toQDate(calculator::kPickerMax));
     picker->setDateQuietly(today);
     picker->setToolTip(tip);
     return picker;
@@ -167,7 +169,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(window::windowFont());
+    setFont(widgets::windowFont());
     // Left to right whatever the application's language: the layout is fixed.
     setLayoutDirection(Qt::LeftToRight);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -176,7 +178,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         // A line edit lays out its empty text in the application's font before it takes the
         // one it is given. With the window's font standing in meanwhile, no face that nothing
         // shows is loaded before the first frame; menus, tips and boxes keep the system's.
-        const ApplicationFontOverride windowFontWhileBuilding(window::windowFont());
+        const ApplicationFontOverride windowFontWhileBuilding(widgets::windowFont());
         createComponents();
         createMenus();
     }
@@ -185,15 +187,18 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     const QList<QWidget*> controls = findChildren<QWidget*>();
     for (QWidget* control : controls) {
         if (!control->isWindow() && !control->testAttribute(Qt::WA_SetFont))
-            control->setFont(window::windowFont());
+            control->setFont(widgets::windowFont());
     }
     wireEvents();
     layoutStrips();
 
     // The storage needs every component, and FormCreate needs the storage.
-    JvFormStorage1 = std::make_unique<formstorage::FormStorage>(this, m_options.settingsFile);
-    JvFormStorage1->addStoredProp(QStringLiteral("ViewZodiac.Checked"), ViewZodiac);
-    JvFormStorage1->addStoredProp(QStringLiteral("AlwaysOnTop.Checked"), AlwaysOnTop);
+    m_components.JvFormStorage1 =
+        std::make_unique<formstorage::FormStorage>(this, m_options.settingsFile);
+    m_components.JvFormStorage1->addStoredProp(QStringLiteral("ViewZodiac.Checked"),
+                                               m_components.ViewZodiac);
+    m_components.JvFormStorage1->addStoredProp(QStringLiteral("AlwaysOnTop.Checked"),
+                                               m_components.AlwaysOnTop);
 
     handle([this] { FormCreate(this); });
 }
@@ -210,183 +215,209 @@ void TForm1::createComponents()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Created in the design's order, which is also the stacking order: later ones lie above.
-    Bevel2 = newBevel(m_client, "Bevel2", QRect(0, 17, kClientWidth, 120));
-    Bevel1 = newBevel(m_client, "Bevel1", QRect(0, 137, kClientWidth, 56));
+    m_components.Bevel2 = newBevel(m_client, "Bevel2", QRect(0, 17, kClientWidth, 120));
+    m_components.Bevel1 = newBevel(m_client, "Bevel1", QRect(0, 137, kClientWidth, 56));
 
-    Label3 = newLabel(m_client, "Label3", QStringLiteral("First Day of Last Menstrual Period:"),
-                      QPoint(8, 24));
-    Label3->setToolTip(QStringLiteral("First day of bleeding"));
+    m_components.Label3 = newLabel(
+        m_client, "Label3", QStringLiteral("First Day of Last Menstrual Period:"), QPoint(8, 24));
+    m_components.Label3->setToolTip(QStringLiteral("First day of bleeding"));
 
-    LblDueDate = newLabel<window::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
-                                               QPoint(11, 144), QStringLiteral("Due date"));
+    m_components.LblDueDate =
+        newLabel<widgets::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
+                                       QPoint(11, 144), QStringLiteral("Due date"));
     QFont dueDateFont = font();
     dueDateFont.setPixelSize(13);
     dueDateFont.setBold(true);
-    LblDueDate->setFont(dueDateFont);
-    LblDueDate->adjustSize();
+    m_components.LblDueDate->setFont(dueDateFont);
+    m_components.LblDueDate->adjustSize();
 
-    ImageList1 = new window::ImageList({window::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
-                                        window::svgIcon(QStringLiteral(":/images/arrow-up.svg"))},
-                                       QSize(16, 16), this);
-    ImageList1->setObjectName(QStringLiteral("ImageList1"));
+    m_components.ImageList1 =
+        new widgets::ImageList({widgets::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
+                                widgets::svgIcon(QStringLiteral(":/images/arrow-up.svg"))},
+                               QSize(16, 16), this);
+    m_components.ImageList1->setObjectName(QStringLiteral("ImageList1"));
 
-    Image1 = newControl<window::ImageBox>(m_client, "Image1", ImageList1->imageSize());
-    Image1->setGeometry(8, 168, 25, 25);
-    Image1->setToolTip(QStringLiteral("View Additional Information"));
+    m_components.Image1 =
+        newControl<widgets::ImageBox>(m_client, "Image1", m_components.ImageList1->imageSize());
+    m_components.Image1->setGeometry(8, 168, 25, 25);
+    m_components.Image1->setToolTip(QStringLiteral("View Additional Information"));
 
-    GroupBox1 =
+    m_components.GroupBox1 =
         newControl<QGroupBox>(m_client, "GroupBox1", QStringLiteral("Optional Parameters (Days)"));
-    GroupBox1->setGeometry(8, 64, 201, 65);
-    GroupBox1->setFocusPolicy(Qt::NoFocus);
-    setTextColor(GroupBox1, Qt::black);
-    Label5 =
-        newLabel(GroupBox1, "Label5", QStringLiteral("Average Length Of Cycles:"), QPoint(6, 19));
-    setTextColor(Label5, kGray);
-    Label4 = newLabel(GroupBox1, "Label4", QStringLiteral("Average Luteal Phase Length:"),
-                      QPoint(6, 42));
-    setTextColor(Label4, kGray);
+    m_components.GroupBox1->setGeometry(8, 64, 201, 65);
+    m_components.GroupBox1->setFocusPolicy(Qt::NoFocus);
+    setTextColor(m_components.GroupBox1, Qt::black);
+    m_components.Label5 = newLabel(m_components.GroupBox1, "Label5",
+                                   QStringLiteral("Average Length Of Cycles:"), QPoint(6, 19));
+    setTextColor(m_components.Label5, kGray);
+    m_components.Label4 = newLabel(m_components.GroupBox1, "Label4",
+                                   QStringLiteral("Average Luteal Phase Length:"), QPoint(6, 42));
+    setTextColor(m_components.Label4, kGray);
 
-    DateTime = newStrip(m_client, "DateTime", QStringLiteral("Date / Time"), 0, 17, QFrame::Sunken);
-    setTextColor(DateTime, kGray);
-    DateTime->setToolTip(QStringLiteral("Current Date and Time"));
+    m_components.DateTime =
+        newStrip(m_client, "DateTime", QStringLiteral("Date / Time"), 0, 17, QFrame::Sunken);
+    setTextColor(m_components.DateTime, kGray);
+    m_components.DateTime->setToolTip(QStringLiteral("Current Date and Time"));
 
     const QDate today = m_options.today();
-    DateTimePickerBD = newPicker(m_client, "DateTimePickerBD", QRect(8, 40, 201, 21), today,
-                                 QStringLiteral("Enter the Start Date"));
+    m_components.DateTimePickerBD = newPicker(m_client, "DateTimePickerBD", QRect(8, 40, 201, 21),
+                                              today, QStringLiteral("Enter the Start Date"));
 
-    const QIcon goGlyph = window::svgIcon(QStringLiteral(":/images/ignore.svg"),
-                                          QStringLiteral(":/images/ignore-disabled.svg"));
-    Calculate = newControl<window::BitBtn>(m_client, "Calculate", goGlyph, QStringLiteral("&Go"));
-    Calculate->setGeometry(216, 80, 57, 49);
-    Calculate->setDefault(true);
-    Calculate->setToolTip(QStringLiteral("Calculate the Due Date"));
+    const QIcon goGlyph = widgets::svgIcon(QStringLiteral(":/images/ignore.svg"),
+                                           QStringLiteral(":/images/ignore-disabled.svg"));
+    m_components.Calculate =
+        newControl<widgets::BitBtn>(m_client, "Calculate", goGlyph, QStringLiteral("&Go"));
+    m_components.Calculate->setGeometry(216, 80, 57, 49);
+    m_components.Calculate->setDefault(true);
+    m_components.Calculate->setToolTip(QStringLiteral("Calculate the Due Date"));
 
-    PnlZodiac = newStrip<window::ResultLabel>(m_client, "PnlZodiac", QStringLiteral("StarSign:"),
-                                              291, 16, QFrame::Sunken, QStringLiteral("Signs"));
-    setTextColor(PnlZodiac, kOlive);
+    m_components.PnlZodiac =
+        newStrip<widgets::ResultLabel>(m_client, "PnlZodiac", QStringLiteral("StarSign:"), 291, 16,
+                                       QFrame::Sunken, QStringLiteral("Signs"));
+    setTextColor(m_components.PnlZodiac, kOlive);
 
-    CycleLength = newControl<QLineEdit>(m_client, "CycleLength",
-                                        QString::number(calculator::kDefaultCycleDays));
-    CycleLength->setGeometry(162, 80, 25, 21);
-    LutealPhase = newControl<QLineEdit>(m_client, "LutealPhase",
-                                        QString::number(calculator::kDefaultLutealDays));
-    LutealPhase->setGeometry(162, 104, 25, 21);
+    m_components.CycleLength = newControl<QLineEdit>(
+        m_client, "CycleLength", QString::number(calculator::kDefaultCycleDays));
+    m_components.CycleLength->setGeometry(162, 80, 25, 21);
+    m_components.LutealPhase = newControl<QLineEdit>(
+        m_client, "LutealPhase", QString::number(calculator::kDefaultLutealDays));
+    m_components.LutealPhase->setGeometry(162, 104, 25, 21);
 
-    UpDown1 = newControl<window::UpDown>(m_client, "UpDown1", CycleLength, kCycleSpin.minimum,
-                                         kCycleSpin.maximum, calculator::kDefaultCycleDays);
-    UpDown1->setGeometry(187, 80, 16, 21);
-    UpDown2 = newControl<window::UpDown>(m_client, "UpDown2", LutealPhase, kLutealSpin.minimum,
-                                         kLutealSpin.maximum, calculator::kDefaultLutealDays);
-    UpDown2->setGeometry(187, 104, 16, 21);
+    m_components.UpDown1 = newControl<widgets::UpDown>(
+        m_client, "UpDown1", m_components.CycleLength, kCycleSpin.minimum, kCycleSpin.maximum,
+        calculator::kDefaultCycleDays);
+    m_components.UpDown1->setGeometry(187, 80, 16, 21);
+    m_components.UpDown2 = newControl<widgets::UpDown>(
+        m_client, "UpDown2", m_components.LutealPhase, kLutealSpin.minimum, kLutealSpin.maximum,
+        calculator::kDefaultLutealDays);
+    m_components.UpDown2->setGeometry(187, 104, 16, 21);
 
-    DateTimePickerRD = newPicker(m_client, "DateTimePickerRD", QRect(32, 165, 185, 21), today,
-                                 QStringLiteral("Enter the Due Date"));
+    m_components.DateTimePickerRD = newPicker(m_client, "DateTimePickerRD", QRect(32, 165, 185, 21),
+                                              today, QStringLiteral("Enter the Due Date"));
 
-    BtnBack = newControl<window::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
-    BtnBack->setGeometry(224, 162, 49, 25);
+    m_components.BtnBack =
+        newControl<widgets::BitBtn>(m_client, "BtnBack", goGlyph, QStringLiteral("&Go"));
+    m_components.BtnBack->setGeometry(224, 162, 49, 25);
     // Both Go buttons show the access letter G, but Alt+G belongs to Calculate: with two
     // holders Qt would only move the focus between them.
-    BtnBack->setShortcut(QKeySequence());
-    BtnBack->setEnabled(false);
-    BtnBack->setToolTip(QStringLiteral("Calculate From Due Date"));
+    m_components.BtnBack->setShortcut(QKeySequence());
+    m_components.BtnBack->setEnabled(false);
+    m_components.BtnBack->setToolTip(QStringLiteral("Calculate From Due Date"));
 
-    PnlInfo = newControl<QFrame>(m_client, "PnlInfo");
-    PnlInfo->setGeometry(0, 193, kClientWidth, 98);
-    PnlInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PnlInfo->setLineWidth(1);
-    PnlInfo->hide();
-    LblFoetal = newLabel<window::ResultLabel>(PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"),
-                                              QPoint(16, 72), QStringLiteral("Foetal age"));
-    LblConceptionDate = newLabel<window::ResultLabel>(
-        PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"), QPoint(16, 48),
-        QStringLiteral("Conception date"));
-    auto* due1 = newLabel<window::ResultLabel>(PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
-                                               QPoint(16, 8), QStringLiteral("Due window"));
-    LblDue1 = due1;
-    setTextColor(LblDue1, kGray);
-    auto* due2 = newLabel<window::ResultLabel>(PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
-                                               QPoint(112, 24), QStringLiteral("Due window"));
-    LblDue2 = due2;
-    setTextColor(LblDue2, kGray);
+    m_components.PnlInfo = newControl<QFrame>(m_client, "PnlInfo");
+    m_components.PnlInfo->setGeometry(0, 193, kClientWidth, 98);
+    m_components.PnlInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_components.PnlInfo->setLineWidth(1);
+    m_components.PnlInfo->hide();
+    m_components.LblFoetal = newLabel<widgets::ResultLabel>(
+        m_components.PnlInfo, "LblFoetal", QStringLiteral("Foetal Age:"), QPoint(16, 72),
+        QStringLiteral("Foetal age"));
+    m_components.LblConceptionDate = newLabel<widgets::ResultLabel>(
+        m_components.PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"),
+        QPoint(16, 48), QStringLiteral("Conception date"));
+    auto* due1 =
+        newLabel<widgets::ResultLabel>(m_components.PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
+                                       QPoint(16, 8), QStringLiteral("Due window"));
+    m_components.LblDue1 = due1;
+    setTextColor(m_components.LblDue1, kGray);
+    auto* due2 =
+        newLabel<widgets::ResultLabel>(m_components.PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
+                                       QPoint(112, 24), QStringLiteral("Due window"));
+    m_components.LblDue2 = due2;
+    setTextColor(m_components.LblDue2, kGray);
     due1->setContinuation(due2); // one sentence over two lines
-    LblSeason = newLabel<window::ResultLabel>(PnlInfo, "LblSeason", QStringLiteral("LblSeason"),
-                                              QPoint(224, 80), QStringLiteral("Season"));
+    m_components.LblSeason = newLabel<widgets::ResultLabel>(
+        m_components.PnlInfo, "LblSeason", QStringLiteral("LblSeason"), QPoint(224, 80),
+        QStringLiteral("Season"));
     // Screen readers walk the panel top to bottom; the labels do not overlap, so their
     // stacking does not show.
-    for (QLabel* label : {LblDue1, LblDue2, LblConceptionDate, LblFoetal, LblSeason})
+    for (QLabel* label :
+         {m_components.LblDue1, m_components.LblDue2, m_components.LblConceptionDate,
+          m_components.LblFoetal, m_components.LblSeason})
         label->raise();
 
-    pnlBottom = newStrip(m_client, "pnlBottom", QStringLiteral("Tamsel Software  -  Ovalith 1.0"),
-                         307, 20, QFrame::Raised);
+    m_components.pnlBottom =
+        newStrip(m_client, "pnlBottom", QStringLiteral("Tamsel Software  -  Ovalith 1.0"), 307, 20,
+                 QFrame::Raised);
     QFont bottomFont = font();
     bottomFont.setBold(true);
     bottomFont.setItalic(true);
-    pnlBottom->setFont(bottomFont);
-    QPalette bottomPalette = pnlBottom->palette();
+    m_components.pnlBottom->setFont(bottomFont);
+    QPalette bottomPalette = m_components.pnlBottom->palette();
     bottomPalette.setColor(QPalette::Window, kGray);
     bottomPalette.setColor(QPalette::WindowText, Qt::white);
-    pnlBottom->setPalette(bottomPalette);
-    pnlBottom->setAutoFillBackground(true);
+    m_components.pnlBottom->setPalette(bottomPalette);
+    m_components.pnlBottom->setAutoFillBackground(true);
 
     // The clock starts with the window; its first tick comes a second later.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer1->start();
+    m_components.Timer1 = new QTimer(this);
+    m_components.Timer1->setObjectName(QStringLiteral("Timer1"));
+    m_components.Timer1->setInterval(1000);
+    m_components.Timer1->start();
 
-    setTabOrder(Calculate, DateTimePickerBD);
-    setTabOrder(DateTimePickerBD, CycleLength);
-    setTabOrder(CycleLength, LutealPhase);
-    setTabOrder(LutealPhase, DateTimePickerRD);
-    setTabOrder(DateTimePickerRD, BtnBack);
+    setTabOrder(m_components.Calculate, m_components.DateTimePickerBD);
+    setTabOrder(m_components.DateTimePickerBD, m_components.CycleLength);
+    setTabOrder(m_components.CycleLength, m_components.LutealPhase);
+    setTabOrder(m_components.LutealPhase, m_components.DateTimePickerRD);
+    setTabOrder(m_components.DateTimePickerRD, m_components.BtnBack);
 
     // Shown and hidden strips re-stack at once.
-    PnlInfo->installEventFilter(this);
-    PnlZodiac->installEventFilter(this);
+    m_components.PnlInfo->installEventFilter(this);
+    m_components.PnlZodiac->installEventFilter(this);
 }
 
 void TForm1::createMenus()
 {
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    m_components.MainMenu1 = menuBar();
+    m_components.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    StopWatch1 = MainMenu1->addMenu(QStringLiteral("&Menu"));
-    StopWatch1->setObjectName(QStringLiteral("StopWatch1"));
-    Reset1 = StopWatch1->addAction(QStringLiteral("&Reset"));
-    Reset1->setObjectName(QStringLiteral("Reset1"));
-    Reset1->setShortcut(QKeySequence(Qt::Key_F1));
-    createDetailsItems();
-    // Among the details items, after Details...
-    StartFrom1 = new QAction(QStringLiteral("Start From Scan or Transfer..."), StopWatch1);
-    StartFrom1->setObjectName(QStringLiteral("StartFrom1"));
-    StartFrom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    StopWatch1->insertAction(CopyResults1, StartFrom1);
-    N1 = StopWatch1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    Exit1 = StopWatch1->addAction(QStringLiteral("E&xit"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-    Exit1->setShortcut(QKeySequence(Qt::Key_F4));
+    m_components.StopWatch1 = m_components.MainMenu1->addMenu(QStringLiteral("&Menu"));
+    m_components.StopWatch1->setObjectName(QStringLiteral("StopWatch1"));
+    m_components.Reset1 = m_components.StopWatch1->addAction(QStringLiteral("&Reset"));
+    m_components.Reset1->setObjectName(QStringLiteral("Reset1"));
+    m_components.Reset1->setShortcut(QKeySequence(Qt::Key_F1));
+    const auto item = [this](const char* name, const char* caption, QKeySequence key) {
+        auto* action = m_components.StopWatch1->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        return action;
+    };
+    m_components.Details1 = item("Details1", "Details...", QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_components.StartFrom1 =
+        item("StartFrom1", "Start From Scan or Transfer...", QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_components.CopyResults1 =
+        item("CopyResults1", "Copy Results", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_components.SaveToCalendar1 = item("SaveToCalendar1", "Save to Calendar...", QKeySequence());
+    m_components.Print1 = item("Print1", "Print...", QKeySequence());
+    // Nothing to show or take along until there are results.
+    setLastCalculation(std::nullopt);
+    m_components.N1 = m_components.StopWatch1->addSeparator();
+    m_components.N1->setObjectName(QStringLiteral("N1"));
+    m_components.Exit1 = m_components.StopWatch1->addAction(QStringLiteral("E&xit"));
+    m_components.Exit1->setObjectName(QStringLiteral("Exit1"));
+    m_components.Exit1->setShortcut(QKeySequence(Qt::Key_F4));
 
-    Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
-    Options1->setObjectName(QStringLiteral("Options1"));
-    AlwaysOnTop = Options1->addAction(QStringLiteral("&Always On Top"));
-    AlwaysOnTop->setObjectName(QStringLiteral("AlwaysOnTop"));
-    AlwaysOnTop->setCheckable(true);
-    AlwaysOnTop->setChecked(true);
-    ViewZodiac = Options1->addAction(QStringLiteral("View &Zodiac Information"));
-    ViewZodiac->setObjectName(QStringLiteral("ViewZodiac"));
-    ViewZodiac->setCheckable(true);
-    ViewZodiac->setChecked(true);
-    N2 = Options1->addSeparator();
-    N2->setObjectName(QStringLiteral("N2"));
-    Theme1 = Options1->addMenu(QStringLiteral("Theme"));
-    Theme1->setObjectName(QStringLiteral("Theme1"));
-    Theme1->menuAction()->setObjectName(QStringLiteral("Theme1Item"));
-    m_themeGroup = new QActionGroup(Theme1);
+    m_components.Options1 = m_components.MainMenu1->addMenu(QStringLiteral("&Options"));
+    m_components.Options1->setObjectName(QStringLiteral("Options1"));
+    m_components.AlwaysOnTop = m_components.Options1->addAction(QStringLiteral("&Always On Top"));
+    m_components.AlwaysOnTop->setObjectName(QStringLiteral("AlwaysOnTop"));
+    m_components.AlwaysOnTop->setCheckable(true);
+    m_components.AlwaysOnTop->setChecked(true);
+    m_components.ViewZodiac =
+        m_components.Options1->addAction(QStringLiteral("View &Zodiac Information"));
+    m_components.ViewZodiac->setObjectName(QStringLiteral("ViewZodiac"));
+    m_components.ViewZodiac->setCheckable(true);
+    m_components.ViewZodiac->setChecked(true);
+    m_components.N2 = m_components.Options1->addSeparator();
+    m_components.N2->setObjectName(QStringLiteral("N2"));
+    m_components.Theme1 = m_components.Options1->addMenu(QStringLiteral("Theme"));
+    m_components.Theme1->setObjectName(QStringLiteral("Theme1"));
+    m_components.Theme1->menuAction()->setObjectName(QStringLiteral("Theme1Item"));
+    m_themeGroup = new QActionGroup(m_components.Theme1);
     m_themeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
 
     // Captions without "&" ("Theme", the style items) get their access letters from the bar.
-    window::AccessKeys::install(MainMenu1);
+    widgets::AccessKeys::install(m_components.MainMenu1);
 }
 
 void TForm1::describeControls()
@@ -401,76 +432,100 @@ void TForm1::describeControls()
     };
     describe(this, nullptr,
              "Estimates the due date from the first day of the last menstrual period.");
-    describe(DateTimePickerBD, "First day of last menstrual period",
+    describe(m_components.DateTimePickerBD, "First day of last menstrual period",
              "Enter the start date, the first day of bleeding. Alt+Down opens a calendar.");
-    describe(CycleLength, "Average length of cycles, days",
+    describe(m_components.CycleLength, "Average length of cycles, days",
              spinDescription(calculator::kDefaultCycleDays, kCycleSpin).constData());
-    describe(LutealPhase, "Average luteal phase length, days",
+    describe(m_components.LutealPhase, "Average luteal phase length, days",
              spinDescription(calculator::kDefaultLutealDays, kLutealSpin).constData());
-    describe(Calculate, "Calculate the due date",
+    describe(m_components.Calculate, "Calculate the due date",
              "Shows the due date from the first day, and the due window, conception date, "
              "foetal age and season in the information panel. Shortcut: Alt+G.");
-    describe(DateTimePickerRD, "Due date",
+    describe(m_components.DateTimePickerRD, "Due date",
              "Pick a due date to calculate backwards from it. Alt+Down opens a calendar.");
-    describe(BtnBack, "Calculate from the due date",
+    describe(m_components.BtnBack, "Calculate from the due date",
              "Finds the first day of the last period from the picked due date, then "
              "calculates as the other Go button does.");
-    describe(Image1, "View additional information",
+    describe(m_components.Image1, "View additional information",
              "Opens or closes the information panel with the due window, conception date, "
              "foetal age and season. Shortcut: Ctrl+I.");
-    describe(PnlInfo, "Additional information", nullptr);
-    describe(LblDueDate, nullptr, "The estimated due date.");
-    describe(LblDue1, nullptr, "Two weeks either side of the due date.");
-    describe(LblDue2, nullptr, "Two weeks either side of the due date.");
-    describe(LblConceptionDate, nullptr, "The estimated date of conception.");
-    describe(LblFoetal, nullptr, "The foetal age today, in weeks and days.");
-    describe(LblSeason, nullptr, "The season of the due date, in the southern hemisphere.");
-    describe(PnlZodiac, nullptr,
+    describe(m_components.PnlInfo, "Additional information", nullptr);
+    describe(m_components.LblDueDate, nullptr, "The estimated due date.");
+    describe(m_components.LblDue1, nullptr, "Two weeks either side of the due date.");
+    describe(m_components.LblDue2, nullptr, "Two weeks either side of the due date.");
+    describe(m_components.LblConceptionDate, nullptr, "The estimated date of conception.");
+    describe(m_components.LblFoetal, nullptr, "The foetal age today, in weeks and days.");
+    describe(m_components.LblSeason, nullptr,
+             "The season of the due date, in the southern hemisphere.");
+    describe(m_components.PnlZodiac, nullptr,
              "The Western zodiac sign and the Chinese year sign of the first day.");
-    describe(pnlBottom, nullptr, "The program and its maker.");
-    describe(UpDown1, "Average length of cycles, spin buttons", nullptr);
-    describe(UpDown1->upButton(), "One day longer", nullptr);
-    describe(UpDown1->downButton(), "One day shorter", nullptr);
-    describe(UpDown2, "Average luteal phase length, spin buttons", nullptr);
-    describe(UpDown2->upButton(), "One day longer", nullptr);
-    describe(UpDown2->downButton(), "One day shorter", nullptr);
-    describe(MainMenu1, "Menu bar", nullptr);
-    for (QMenu* menu : {StopWatch1, Options1, Theme1})
+    describe(m_components.pnlBottom, nullptr, "The program and its maker.");
+    describe(m_components.UpDown1, "Average length of cycles, spin buttons", nullptr);
+    describe(m_components.UpDown1->upButton(), "One day longer", nullptr);
+    describe(m_components.UpDown1->downButton(), "One day shorter", nullptr);
+    describe(m_components.UpDown2, "Average luteal phase length, spin buttons", nullptr);
+    describe(m_components.UpDown2->upButton(), "One day longer", nullptr);
+    describe(m_components.UpDown2->downButton(), "One day shorter", nullptr);
+    describe(m_components.MainMenu1, "Menu bar", nullptr);
+    for (QMenu* menu : {m_components.StopWatch1, m_components.Options1, m_components.Theme1})
         menu->setAccessibleName(window::StripHotkey(menu->title()));
 
     // The labels beside the inputs name them to assistive tools too.
-    Label3->setBuddy(DateTimePickerBD);
-    Label5->setBuddy(CycleLength);
-    Label4->setBuddy(LutealPhase);
+    m_components.Label3->setBuddy(m_components.DateTimePickerBD);
+    m_components.Label5->setBuddy(m_components.CycleLength);
+    m_components.Label4->setBuddy(m_components.LutealPhase);
 }
 
 void TForm1::wireEvents()
 {
     const auto on = [this](auto handler) { return [this, handler] { handle(handler); }; };
 
-    connect(Timer1, &QTimer::timeout, this, on([this] { Timer1Timer(Timer1); }));
-    connect(Calculate, &QPushButton::clicked, this, on([this] { From(Calculate); }));
-    connect(BtnBack, &QPushButton::clicked, this, on([this] { Backward(BtnBack); }));
+    connect(m_components.Timer1, &QTimer::timeout, this,
+            on([this] { Timer1Timer(m_components.Timer1); }));
+    connect(m_components.Calculate, &QPushButton::clicked, this,
+            on([this] { From(m_components.Calculate); }));
+    connect(m_components.BtnBack, &QPushButton::clicked, this,
+            on([this] { Backward(m_components.BtnBack); }));
     // Only the user's changes arrive: the program sets the date quietly, and an Enter on an
     // unchanged date is no change.
-    connect(DateTimePickerRD, &window::DatePicker::changed, this,
-            on([this] { ClearEd(DateTimePickerRD); }));
-    connect(DateTimePickerBD, &window::DatePicker::closeUp, this,
-            on([this] { Clear(DateTimePickerBD); }));
-    connect(Image1, &window::ImageBox::clicked, this, on([this] { Image1Click(Image1); }));
+    connect(m_components.DateTimePickerRD, &widgets::DatePicker::changed, this,
+            on([this] { ClearEd(m_components.DateTimePickerRD); }));
+    connect(m_components.DateTimePickerBD, &widgets::DatePicker::closeUp, this,
+            on([this] { Clear(m_components.DateTimePickerBD); }));
+    connect(m_components.Image1, &widgets::ImageBox::clicked, this,
+            on([this] { Image1Click(m_components.Image1); }));
     // The image takes no focus; this key reaches it from every control.
-    Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(Reset1, &QAction::triggered, this, on([this] { Reset1Click(Reset1); }));
-    connect(StartFrom1, &QAction::triggered, this, on([this] { StartFrom1Click(StartFrom1); }));
-    connect(Exit1, &QAction::triggered, this, on([this] { BtnExitClick(Exit1); }));
-    connect(ViewZodiac, &QAction::triggered, this, on([this] { ViewZodiacClick(ViewZodiac); }));
-    connect(AlwaysOnTop, &QAction::triggered, this, [this](bool checked) {
+    m_components.Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(m_components.Reset1, &QAction::triggered, this,
+            on([this] { Reset1Click(m_components.Reset1); }));
+    connect(m_components.Details1, &QAction::triggered, this,
+            on([this] { DetailsClick(m_components.Details1); }));
+    connect(m_components.StartFrom1, &QAction::triggered, this,
+            on([this] { StartFrom1Click(m_components.StartFrom1); }));
+    connect(m_components.CopyResults1, &QAction::triggered, this,
+            on([this] { CopyResultsClick(m_components.CopyResults1); }));
+    connect(m_components.SaveToCalendar1, &QAction::triggered, this,
+            on([this] { SaveToCalendarClick(m_components.SaveToCalendar1); }));
+    connect(m_components.Print1, &QAction::triggered, this,
+            on([this] { PrintClick(m_components.Print1); }));
+    connect(m_components.Exit1, &QAction::triggered, this,
+            on([this] { BtnExitClick(m_components.Exit1); }));
+    connect(m_components.ViewZodiac, &QAction::triggered, this,
+            on([this] { ViewZodiacClick(m_components.ViewZodiac); }));
+    connect(m_components.AlwaysOnTop, &QAction::triggered, this, [this](bool checked) {
         // Qt flips a checkable item before it reports the click; undo that, as
         // AlwaysOnTopClick is the one place that flips this mark.
         {
-            const QSignalBlocker blocker(AlwaysOnTop);
-            AlwaysOnTop->setChecked(!checked);
+            const QSignalBlocker blocker(m_components.AlwaysOnTop);
+            m_components.AlwaysOnTop->setChecked(!checked);
         }
-        handle([this] { AlwaysOnTopClick(AlwaysOnTop); });
+        handle([this] { AlwaysOnTopClick(m_components.AlwaysOnTop); });
     });
+}
+
+// The Theme items come with the registered styles at the first show (LoadRegisteredStyles);
+// they are wired here, as the others are in wireEvents.
+void TForm1::wireThemeItem(QAction* item)
+{
+    connect(item, &QAction::triggered, this, [this, item] { handle([&] { ThemeChange(item); }); });
 }

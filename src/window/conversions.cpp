@@ -3,8 +3,9 @@
 
 #include "window/conversions.h"
 
-#include "settings/valuereading.h"
 #include "styles/messagebox.h"
+#include "widgets/error.h"
+#include "widgets/integers.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,9 +14,6 @@
 namespace window {
 
 namespace {
-
-// Julian day of 1 January 1970.
-constexpr qint64 kJulianDayOfEpoch = 2440588;
 
 // The pieces of a date-time format that withoutTimeZone tells apart. Blanks and zone fields come
 // as whole runs; a quoted text is one Other piece with its quotes.
@@ -118,49 +116,13 @@ bool hasField(const QString& format, QChar letter)
     return false;
 }
 
-bool isLetterAt(const QString& text, qsizetype index)
-{
-    return index >= 0 && index < text.size() && text[index].isLetter();
-}
-
-// The first weekday name that stands as a word of its own, long names before the short ones
-// they begin with.
-std::optional<std::pair<qsizetype, QLocale::FormatType>> findWeekday(const QString& text,
-                                                                     const QLocale& locale)
-{
-    for (const QLocale::FormatType form : {QLocale::LongFormat, QLocale::ShortFormat}) {
-        for (int day = 1; day <= 7; ++day) {
-            const QString name = locale.dayName(day, form);
-            if (name.isEmpty())
-                continue;
-            for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
-                 at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
-                if (!isLetterAt(text, at - 1) && !isLetterAt(text, at + name.size()))
-                    return std::pair{at, form};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
-
-Error::Error(const QString& message) : std::runtime_error(message.toStdString()) {}
-
-std::optional<std::int32_t> TryStrToInt(const QString& text) noexcept
-{
-    // The settings reader also takes line ends for blanks; in an edit only spaces and tabs are.
-    if (text.contains(u'\r') || text.contains(u'\n'))
-        return std::nullopt;
-    // Any character outside ASCII becomes bytes that are no digit and no blank, and fails there.
-    return settings::tryReadWholeNumber(text.toStdString());
-}
 
 std::int32_t StrToInt(const QString& text)
 {
-    if (const auto value = TryStrToInt(text))
+    if (const auto value = widgets::TryStrToInt(text))
         return *value;
-    throw Error(
+    throw widgets::Error(
         QStringLiteral("''%1'' is not a valid integer value").arg(styles::quoteInput(text)));
 }
 
@@ -225,45 +187,6 @@ QString clockTimeFormat(const QLocale& locale)
 {
     const QString format = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
     return hasField(format, u's') ? format : QStringLiteral("HH:mm:ss");
-}
-
-QString withMatchingWeekday(const QString& text, const QString& format, const QLocale& locale,
-                            int* cursor)
-{
-    const auto found = findWeekday(text, locale);
-    if (!found)
-        return text;
-    const auto [at, form] = *found;
-    qsizetype length = 0;
-    for (int day = 1; day <= 7; ++day) {
-        const QString name = locale.dayName(day, form);
-        if (text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0)
-            length = std::max(length, name.size());
-    }
-    // The one weekday with which the text reads as a date is the date's own.
-    for (int day = 1; day <= 7; ++day) {
-        QString candidate = text;
-        candidate.replace(at, length, locale.dayName(day, form));
-        const QDate date = locale.toDate(candidate, format);
-        if (date.isValid() && date.dayOfWeek() == day) {
-            if (cursor && *cursor >= at + length)
-                *cursor += static_cast<int>(candidate.size() - text.size());
-            if (cursor)
-                *cursor = std::min(*cursor, static_cast<int>(candidate.size()));
-            return candidate;
-        }
-    }
-    return text;
-}
-
-QDate toQDate(calendar::Date date)
-{
-    return QDate::fromJulianDay(date.time_since_epoch().count() + kJulianDayOfEpoch);
-}
-
-calendar::Date toDate(QDate date)
-{
-    return calendar::Date{calendar::Days{date.toJulianDay() - kJulianDayOfEpoch}};
 }
 
 } // namespace window

@@ -3,8 +3,9 @@
 
 #include "styles/stylefile.h"
 #include "styles/stylemanager.h"
-#include "window/appresources.h"
-#include "window/controls.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -775,12 +776,12 @@ TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
     const QString longest = QStringLiteral("Wednesday, 22 September 2032");
     QWidget window;
     window.resize(240, 60);
-    auto* wide = new window::DatePicker(&window);
-    auto* narrow = new window::DatePicker(&window);
+    auto* wide = new widgets::DatePicker(&window);
+    auto* narrow = new widgets::DatePicker(&window);
     wide->setGeometry(8, 8, 201, 21);
     narrow->setGeometry(8, 32, 185, 21);
-    for (window::DatePicker* picker : {wide, narrow}) {
-        picker->setFont(window::windowFont());
+    for (widgets::DatePicker* picker : {wide, narrow}) {
+        picker->setFont(widgets::windowFont());
         picker->setLocale(british);
         picker->setDisplayFormat(british.dateFormat(QLocale::LongFormat));
         picker->setDate(QDate(2032, 9, 22));
@@ -791,12 +792,12 @@ TEST_F(Styles, DatePickerDropDownIsFinishedAndLeavesTheDateItsRoom)
 
     // What a date can use: the field beside the button, less the edit's own margins (2 px a
     // side in QLineEdit).
-    const auto field = [](window::DatePicker* picker) { return picker->findChild<QLineEdit*>(); };
+    const auto field = [](widgets::DatePicker* picker) { return picker->findChild<QLineEdit*>(); };
     ASSERT_TRUE(field(wide) && field(narrow));
-    const auto room = [&field](window::DatePicker* picker) {
+    const auto room = [&field](widgets::DatePicker* picker) {
         return field(picker)->contentsRect().width() - 4;
     };
-    const auto arrowRect = [](window::DatePicker* picker) {
+    const auto arrowRect = [](widgets::DatePicker* picker) {
         QStyleOptionComboBox option;
         option.initFrom(picker);
         option.editable = true;

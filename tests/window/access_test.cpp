@@ -5,7 +5,7 @@
 // keys that work from every control, the drop-down calendars, the focus frame in every look,
 // and the clock line without a time zone (conversions_test.cpp tries its format in other
 // languages).
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "window/conversions.h"
 
@@ -66,20 +66,26 @@ TEST_F(WindowTest, AccessibilityTreeNamesEveryControl)
     };
     for (const Case& c :
          {Case{form.get(), QAccessible::Window, "Ovalith - Tamsel Software"},
-          Case{form->DateTimePickerBD, QAccessible::SpinBox, "First day of last menstrual period"},
-          Case{form->CycleLength, QAccessible::EditableText, "Average length of cycles, days"},
-          Case{form->LutealPhase, QAccessible::EditableText, "Average luteal phase length, days"},
-          Case{form->DateTimePickerRD, QAccessible::SpinBox, "Due date"},
-          Case{form->Calculate, QAccessible::Button, "Calculate the due date"},
-          Case{form->BtnBack, QAccessible::Button, "Calculate from the due date"},
-          Case{form->Image1, QAccessible::Button, "View additional information"},
-          Case{form->MainMenu1, QAccessible::MenuBar, "Menu bar", false},
-          Case{form->Label3, QAccessible::StaticText, "First Day of Last Menstrual Period:"},
-          Case{form->GroupBox1, QAccessible::Grouping, "Optional Parameters (Days)", false},
-          Case{form->DateTime, QAccessible::StaticText, "Date / Time"},
-          Case{form->pnlBottom, QAccessible::StaticText, "Tamsel Software  -  Ovalith 1.0"},
-          Case{form->StopWatch1, QAccessible::PopupMenu, "Menu", false},
-          Case{form->Reset1, QAccessible::MenuItem, "Reset", false}}) {
+          Case{form->components().DateTimePickerBD, QAccessible::SpinBox,
+               "First day of last menstrual period"},
+          Case{form->components().CycleLength, QAccessible::EditableText,
+               "Average length of cycles, days"},
+          Case{form->components().LutealPhase, QAccessible::EditableText,
+               "Average luteal phase length, days"},
+          Case{form->components().DateTimePickerRD, QAccessible::SpinBox, "Due date"},
+          Case{form->components().Calculate, QAccessible::Button, "Calculate the due date"},
+          Case{form->components().BtnBack, QAccessible::Button, "Calculate from the due date"},
+          Case{form->components().Image1, QAccessible::Button, "View additional information"},
+          Case{form->components().MainMenu1, QAccessible::MenuBar, "Menu bar", false},
+          Case{form->components().Label3, QAccessible::StaticText,
+               "First Day of Last Menstrual Period:"},
+          Case{form->components().GroupBox1, QAccessible::Grouping, "Optional Parameters (Days)",
+               false},
+          Case{form->components().DateTime, QAccessible::StaticText, "Date / Time"},
+          Case{form->components().pnlBottom, QAccessible::StaticText,
+               "Tamsel Software  -  Ovalith 1.0"},
+          Case{form->components().StopWatch1, QAccessible::PopupMenu, "Menu", false},
+          Case{form->components().Reset1, QAccessible::MenuItem, "Reset", false}}) {
         SCOPED_TRACE(str(c.object->objectName()));
         QAccessibleInterface* node = inTree(tree, c.object);
         ASSERT_NE(node, nullptr) << "not reachable from the window";
@@ -105,9 +111,11 @@ TEST_F(WindowTest, AccessibilityTreeNamesEveryControl)
 
     // The labels beside the inputs name them.
     for (const auto& [label, input] :
-         {std::pair<QObject*, QObject*>{form->Label3, form->DateTimePickerBD},
-          std::pair<QObject*, QObject*>{form->Label5, form->CycleLength},
-          std::pair<QObject*, QObject*>{form->Label4, form->LutealPhase}}) {
+         {std::pair<QObject*, QObject*>{form->components().Label3,
+                                        form->components().DateTimePickerBD},
+          std::pair<QObject*, QObject*>{form->components().Label5, form->components().CycleLength},
+          std::pair<QObject*, QObject*>{form->components().Label4,
+                                        form->components().LutealPhase}}) {
         SCOPED_TRACE(str(label->objectName()));
         const auto relations =
             QAccessible::queryAccessibleInterface(label)->relations(QAccessible::Labelled);
@@ -119,9 +127,9 @@ TEST_F(WindowTest, AccessibilityTreeNamesEveryControl)
 TEST_F(WindowTest, ImageIsAnAccessibleButtonWithAShortcut)
 {
     open();
-    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(form->Image1);
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(form->components().Image1);
     EXPECT_TRUE(image->text(QAccessible::Description).contains(QStringLiteral("Ctrl+I")));
-    EXPECT_EQ(str(form->Image1->toolTip()), "View Additional Information");
+    EXPECT_EQ(str(form->components().Image1->toolTip()), "View Additional Information");
     EXPECT_FALSE(image->state().focusable); // Tab does not stop at it
     EXPECT_TRUE(image->state().expandable);
     EXPECT_FALSE(image->state().expanded);
@@ -134,17 +142,17 @@ TEST_F(WindowTest, ImageIsAnAccessibleButtonWithAShortcut)
 
     // Pressed by a screen reader as by a click: open, then closed.
     actions->doAction(press);
-    EXPECT_TRUE(form->PnlInfo->isVisible());
-    EXPECT_TRUE(form->InfoShown);
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
+    EXPECT_TRUE(form->InfoShown());
     EXPECT_TRUE(image->state().expanded);
     actions->doAction(press);
-    EXPECT_FALSE(form->PnlInfo->isVisible());
+    EXPECT_FALSE(form->components().PnlInfo->isVisible());
     EXPECT_FALSE(image->state().expanded);
 
     // A Go and a Reset keep the state in step with the panel.
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     EXPECT_TRUE(image->state().expanded);
-    form->Reset1->trigger();
+    form->components().Reset1->trigger();
     EXPECT_FALSE(image->state().expanded);
     EXPECT_TRUE(errors.empty());
 }
@@ -152,8 +160,8 @@ TEST_F(WindowTest, ImageIsAnAccessibleButtonWithAShortcut)
 TEST_F(WindowTest, ResultsReadAsSentences)
 {
     open();
-    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     struct Case
     {
         QLabel* label;
@@ -161,14 +169,16 @@ TEST_F(WindowTest, ResultsReadAsSentences)
         const char* cleared;    // after a due date is picked, until the next Go
     };
     const std::vector<Case> cases = {
-        {form->LblDueDate, "Due Date: 6th December 2013", "Due Date: not calculated"},
-        {form->LblDue1, "(Between the 22nd November 2013 and the 20th December 2013)",
+        {form->components().LblDueDate, "Due Date: 6th December 2013", "Due Date: not calculated"},
+        {form->components().LblDue1, "(Between the 22nd November 2013 and the 20th December 2013)",
          "Due window: not calculated"},
-        {form->LblConceptionDate, "Conception Date: 15th March 2013",
+        {form->components().LblConceptionDate, "Conception Date: 15th March 2013",
          "Conception Date: not calculated"},
-        {form->LblFoetal, "Foetal Age: 6 weeks , 5 days", "Foetal Age: not calculated"},
-        {form->LblSeason, "Summer", "Season: not calculated"},
-        {form->PnlZodiac, "Sign: Pisces Year: Yin Water Snake", "Sign: not calculated"}};
+        {form->components().LblFoetal, "Foetal Age: 6 weeks , 5 days",
+         "Foetal Age: not calculated"},
+        {form->components().LblSeason, "Summer", "Season: not calculated"},
+        {form->components().PnlZodiac, "Sign: Pisces Year: Yin Water Snake",
+         "Sign: not calculated"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.label->objectName()));
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(c.label);
@@ -178,10 +188,11 @@ TEST_F(WindowTest, ResultsReadAsSentences)
         EXPECT_FALSE(node->state().invisible);
     }
     // The due window's second line is read with the first, not again on its own.
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(form->LblDue2)->state().invisible);
+    EXPECT_TRUE(
+        QAccessible::queryAccessibleInterface(form->components().LblDue2)->state().invisible);
 
     // The panel reads top to bottom.
-    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form->PnlInfo);
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form->components().PnlInfo);
     EXPECT_EQ(str(panel->text(QAccessible::Name)), "Additional information");
     QStringList order;
     for (int i = 0; i < panel->childCount(); ++i)
@@ -197,10 +208,10 @@ TEST_F(WindowTest, ResultsReadAsSentences)
     }
 
     // The name follows the text, whoever writes it; the clock line too.
-    form->LblSeason->setText(QStringLiteral("Winter"));
-    EXPECT_EQ(str(spoken(form->LblSeason)), "Winter");
-    form->Timer1Timer(form->Timer1);
-    EXPECT_EQ(spoken(form->DateTime), form->DateTime->text());
+    form->components().LblSeason->setText(QStringLiteral("Winter"));
+    EXPECT_EQ(str(spoken(form->components().LblSeason)), "Winter");
+    QMetaObject::invokeMethod(form->components().Timer1, "timeout");
+    EXPECT_EQ(spoken(form->components().DateTime), form->components().DateTime->text());
 }
 
 // Which key, from which control, does what.
@@ -259,7 +270,8 @@ TEST_F(WindowTest, WindowKeysWorkFromEveryControl)
             QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
             if (expected == Outcome::Forward || expected == Outcome::Backward) {
                 // A button's access key shows the button pressed for a moment first.
-                EXPECT_TRUE(QTest::qWaitFor([this] { return form->PnlInfo->isVisible(); }));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([this] { return form->components().PnlInfo->isVisible(); }));
             }
 
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a calendar dropped down";
@@ -267,29 +279,29 @@ TEST_F(WindowTest, WindowKeysWorkFromEveryControl)
             EXPECT_EQ(form->isVisible(), expected != Outcome::Exit);
             switch (expected) {
             case Outcome::Forward:
-                EXPECT_TRUE(form->PnlInfo->isVisible());
-                EXPECT_EQ(form->DateTimePickerBD->date(), today);
-                EXPECT_EQ(form->DateTimePickerRD->date(), today.addDays(280));
+                EXPECT_TRUE(form->components().PnlInfo->isVisible());
+                EXPECT_EQ(form->components().DateTimePickerBD->date(), today);
+                EXPECT_EQ(form->components().DateTimePickerRD->date(), today.addDays(280));
                 break;
             case Outcome::Backward:
-                EXPECT_TRUE(form->PnlInfo->isVisible());
-                EXPECT_EQ(form->DateTimePickerBD->date(), backwardFirstDay);
-                EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
+                EXPECT_TRUE(form->components().PnlInfo->isVisible());
+                EXPECT_EQ(form->components().DateTimePickerBD->date(), backwardFirstDay);
+                EXPECT_EQ(form->components().DateTimePickerRD->date(), dueDate);
                 break;
             case Outcome::Reset:
-                EXPECT_FALSE(form->BtnBack->isEnabled());
+                EXPECT_FALSE(form->components().BtnBack->isEnabled());
                 EXPECT_EQ(results(), clearedResults());
                 break;
             case Outcome::Panel:
-                EXPECT_TRUE(form->PnlInfo->isVisible());
+                EXPECT_TRUE(form->components().PnlInfo->isVisible());
                 EXPECT_EQ(QApplication::focusWidget(), target);
                 [[fallthrough]];
             case Outcome::Nothing:
-                EXPECT_EQ(form->PnlInfo->isVisible(), expected == Outcome::Panel);
+                EXPECT_EQ(form->components().PnlInfo->isVisible(), expected == Outcome::Panel);
                 EXPECT_EQ(results(), clearedResults());
-                EXPECT_TRUE(form->BtnBack->isEnabled());
-                EXPECT_EQ(form->DateTimePickerBD->date(), today);
-                EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
+                EXPECT_TRUE(form->components().BtnBack->isEnabled());
+                EXPECT_EQ(form->components().DateTimePickerBD->date(), today);
+                EXPECT_EQ(form->components().DateTimePickerRD->date(), dueDate);
                 break;
             case Outcome::Exit:
                 break;
@@ -302,12 +314,12 @@ TEST_F(WindowTest, EnterInTheDueDatePickerChangesNothing)
 {
     open();
     ASSERT_TRUE(activate());
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     const QStringList calculated = results();
-    form->DateTimePickerRD->setFocus();
-    QTest::keyClick(form->DateTimePickerRD, Qt::Key_Return);
+    form->components().DateTimePickerRD->setFocus();
+    QTest::keyClick(form->components().DateTimePickerRD, Qt::Key_Return);
     EXPECT_EQ(results(), calculated);
-    EXPECT_FALSE(form->BtnBack->isEnabled()); // no date was picked
+    EXPECT_FALSE(form->components().BtnBack->isEnabled()); // no date was picked
 }
 
 TEST_F(WindowTest, CalendarsDropDownWithAltDownInEveryLook)
@@ -318,9 +330,9 @@ TEST_F(WindowTest, CalendarsDropDownWithAltDownInEveryLook)
             open();
             styles::StyleManager::SetStyle(QString::fromLatin1(look));
             ASSERT_TRUE(activate());
-            QTest::mouseClick(form->Calculate, Qt::LeftButton);
-            window::DatePicker* picker =
-                dueDatePicker ? form->DateTimePickerRD : form->DateTimePickerBD;
+            QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+            widgets::DatePicker* picker = dueDatePicker ? form->components().DateTimePickerRD
+                                                        : form->components().DateTimePickerBD;
             const QDate before = picker->date();
             picker->setFocus();
 
@@ -336,7 +348,7 @@ TEST_F(WindowTest, CalendarsDropDownWithAltDownInEveryLook)
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_EQ(picker->date(), before.addDays(1));
             EXPECT_EQ(results(), clearedResults()); // Clear, or ClearEd
-            EXPECT_EQ(form->BtnBack->isEnabled(), dueDatePicker);
+            EXPECT_EQ(form->components().BtnBack->isEnabled(), dueDatePicker);
 
             EXPECT_EQ(QApplication::focusWidget(), picker);
 
@@ -356,7 +368,7 @@ TEST_F(WindowTest, ShiftTabVisitsTheInputsBackwards)
     open();
     ASSERT_TRUE(activate());
     pickDueDate(QDate(2013, 12, 6)); // BtnBack enabled
-    form->Calculate->setFocus();
+    form->components().Calculate->setFocus();
     QStringList visited;
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -423,15 +435,16 @@ TEST_F(WindowTest, FocusIsVisibleInEveryLook)
         styles::StyleManager::SetStyle(QString::fromLatin1(look));
         ASSERT_TRUE(activate());
         pickDueDate(QDate(2013, 12, 6)); // BtnBack enabled
-        for (QWidget* control :
-             {static_cast<QWidget*>(form->Calculate), static_cast<QWidget*>(form->BtnBack),
-              static_cast<QWidget*>(form->DateTimePickerBD),
-              static_cast<QWidget*>(form->DateTimePickerRD),
-              static_cast<QWidget*>(form->CycleLength), static_cast<QWidget*>(form->LutealPhase)}) {
+        for (QWidget* control : {static_cast<QWidget*>(form->components().Calculate),
+                                 static_cast<QWidget*>(form->components().BtnBack),
+                                 static_cast<QWidget*>(form->components().DateTimePickerBD),
+                                 static_cast<QWidget*>(form->components().DateTimePickerRD),
+                                 static_cast<QWidget*>(form->components().CycleLength),
+                                 static_cast<QWidget*>(form->components().LutealPhase)}) {
             SCOPED_TRACE(std::string(look) + ", " + str(control->objectName()));
-            QWidget* elsewhere = control == form->CycleLength
-                                     ? static_cast<QWidget*>(form->LutealPhase)
-                                     : static_cast<QWidget*>(form->CycleLength);
+            QWidget* elsewhere = control == form->components().CycleLength
+                                     ? static_cast<QWidget*>(form->components().LutealPhase)
+                                     : static_cast<QWidget*>(form->components().CycleLength);
             EXPECT_GE(focusFrame(control, elsewhere), 0.9) << "no frame all round";
         }
     }
@@ -440,8 +453,8 @@ TEST_F(WindowTest, FocusIsVisibleInEveryLook)
 TEST_F(WindowTest, ClockLineHasNoTimeZone)
 {
     open();
-    form->Timer1Timer(form->Timer1);
-    const QString line = form->DateTime->text();
+    QMetaObject::invokeMethod(form->components().Timer1, "timeout");
+    const QString line = form->components().DateTime->text();
     const QString time = line.section(QStringLiteral("          Time: "), 1);
     ASSERT_FALSE(time.isEmpty()) << str(line);
     EXPECT_EQ(time, QLocale::system().toString(QTime(23, 59, 59),
@@ -457,8 +470,8 @@ TEST_F(WindowTest, ErrorBoxTitleIgnoresTheApplicationName)
     const QString name = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Ovalith"));
     open();
-    form->LutealPhase->setText(QStringLiteral("x"));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->components().LutealPhase->setText(QStringLiteral("x"));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     QCoreApplication::setApplicationName(name);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(str(errors[0].title), "window_tests");

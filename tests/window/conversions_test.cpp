@@ -4,6 +4,8 @@
 // The window's conversions that need no widget: the edits' integers, menu captions, error-box
 // texts and the clock's time format.
 #include "styles/messagebox.h"
+#include "widgets/error.h"
+#include "widgets/integers.h"
 #include "window/conversions.h"
 
 #include <QDateTime>
@@ -64,14 +66,14 @@ TEST(StrToInt, AcceptsOptionallySignedDecimalsWithSurroundingBlanks)
                           Case{"\xd9\xa1\xd9\xa2", std::nullopt}}) { // Arabic-Indic "12"
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(window::TryStrToInt(text), c.value);
+        EXPECT_EQ(widgets::TryStrToInt(text), c.value);
         if (c.value) {
             EXPECT_EQ(window::StrToInt(text), *c.value);
         } else {
             try {
                 window::StrToInt(text);
                 ADD_FAILURE() << "no error";
-            } catch (const window::Error& error) {
+            } catch (const widgets::Error& error) {
                 EXPECT_EQ(std::string(error.what()),
                           // Quoted as input (Arabic digits are isolated from the sentence).
                           "''" + styles::quoteInput(text).toStdString() +

@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 // What the user types, clicks and pastes into the pickers and edits, the boxes that report what
-// went wrong, and the menus' access letters (fixture: window_fixture.h).
-#include "window_fixture.h"
+// went wrong, and the menus' access letters (fixture: support/window_fixture.h).
+#include "support/window_fixture.h"
 
 #include "styles/messagebox.h"
-#include "window/accesskeys.h"
-#include "window/controls.h"
+#include "widgets/accesskeys.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 #include "window/conversions.h"
 #include "window/platform.h"
 
@@ -34,14 +35,14 @@ constexpr int kWeekdayField = 0;
 constexpr int kDayField = 1;
 constexpr int kYearField = 3;
 
-window::DatePicker* picker(TForm1& form, bool dueDate)
+widgets::DatePicker* picker(TForm1& form, bool dueDate)
 {
-    return dueDate ? form.DateTimePickerRD : form.DateTimePickerBD;
+    return dueDate ? form.components().DateTimePickerRD : form.components().DateTimePickerBD;
 }
 
 // A press and release at a point of the picker, delivered to whichever part of it lies there,
 // as the window system delivers a real click.
-void clickAt(window::DatePicker* picker, QPoint point)
+void clickAt(widgets::DatePicker* picker, QPoint point)
 {
     QWidget* target = picker->childAt(point);
     if (!target)
@@ -50,7 +51,7 @@ void clickAt(window::DatePicker* picker, QPoint point)
 }
 
 // The field's text selected, as a double click on it leaves it.
-void selectField(window::DatePicker* picker, int section)
+void selectField(widgets::DatePicker* picker, int section)
 {
     picker->setFocus();
     // From the first field: QDateTimeEdit finds a field reached backwards by the one before.
@@ -77,7 +78,7 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
 {
     open();
     ASSERT_TRUE(activate());
-    ASSERT_EQ(str(form->DateTimePickerBD->displayFormat()), "dddd, d MMMM yyyy");
+    ASSERT_EQ(str(form->components().DateTimePickerBD->displayFormat()), "dddd, d MMMM yyyy");
     struct Key
     {
         const char* name;
@@ -94,7 +95,7 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
                         {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, false},
                         {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, false}};
     for (const bool dueDate : {false, true}) {
-        window::DatePicker* field = picker(*form, dueDate);
+        widgets::DatePicker* field = picker(*form, dueDate);
         const int last = field->sectionCount() - 1;
         ASSERT_EQ(last, kYearField);
         for (const Key& key : keys) {
@@ -112,7 +113,7 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
                 EXPECT_EQ(field->date(), date);
                 EXPECT_EQ(field->currentSectionIndex(),
                           key.separator ? section : std::clamp(section + step, 0, last));
-                EXPECT_EQ(str(form->CycleLength->text()), "28");
+                EXPECT_EQ(str(form->components().CycleLength->text()), "28");
             }
             // After a day that could take another digit: the separator ends it.
             {
@@ -123,7 +124,7 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
                 QTest::keyClick(field, key.key, key.modifiers);
                 EXPECT_EQ(QApplication::focusWidget(), field);
                 EXPECT_EQ(field->currentSectionIndex(), kDayField + step);
-                EXPECT_EQ(str(form->CycleLength->text()), "28");
+                EXPECT_EQ(str(form->components().CycleLength->text()), "28");
                 QTest::keyClick(field, Qt::Key_Return);
                 EXPECT_EQ(field->date(), QDate(before.year(), before.month(), 2));
                 field->setDate(before);
@@ -131,22 +132,23 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
         }
     }
     // Whole fields typed over, the weekday following: the year digit by digit, then the day.
-    selectField(form->DateTimePickerBD, kYearField);
-    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("2014"));
-    selectField(form->DateTimePickerBD, kDayField);
-    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("30"));
-    QTest::keyClick(form->DateTimePickerBD, Qt::Key_Return);
-    EXPECT_EQ(form->DateTimePickerBD->date(), QDate(2014, 5, 30));
-    EXPECT_EQ(str(form->DateTimePickerBD->findChild<QLineEdit*>()->text()), "Friday, 30 May 2014");
-    form->DateTimePickerBD->setDate(today);
+    selectField(form->components().DateTimePickerBD, kYearField);
+    QTest::keyClicks(form->components().DateTimePickerBD, QStringLiteral("2014"));
+    selectField(form->components().DateTimePickerBD, kDayField);
+    QTest::keyClicks(form->components().DateTimePickerBD, QStringLiteral("30"));
+    QTest::keyClick(form->components().DateTimePickerBD, Qt::Key_Return);
+    EXPECT_EQ(form->components().DateTimePickerBD->date(), QDate(2014, 5, 30));
+    EXPECT_EQ(str(form->components().DateTimePickerBD->findChild<QLineEdit*>()->text()),
+              "Friday, 30 May 2014");
+    form->components().DateTimePickerBD->setDate(today);
 
     // A separator right after a field has filled up (and moved on by itself) moves no further.
-    selectField(form->DateTimePickerBD, kDayField);
-    QTest::keyClicks(form->DateTimePickerBD, QStringLiteral("15 "));
-    EXPECT_EQ(form->DateTimePickerBD->currentSectionIndex(), kDayField + 1);
+    selectField(form->components().DateTimePickerBD, kDayField);
+    QTest::keyClicks(form->components().DateTimePickerBD, QStringLiteral("15 "));
+    EXPECT_EQ(form->components().DateTimePickerBD->currentSectionIndex(), kDayField + 1);
     // Only Tab and Shift+Tab leave.
-    QTest::keyClick(form->DateTimePickerBD, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->CycleLength);
+    QTest::keyClick(form->components().DateTimePickerBD, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->components().CycleLength);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -155,7 +157,7 @@ TEST_F(WindowTest, TypingADayAndASpaceLeavesTheCycleLengthAlone)
     open();
     ASSERT_TRUE(activate());
     // As a user does it: a click on the day, then the keys.
-    window::DatePicker* first = form->DateTimePickerBD;
+    widgets::DatePicker* first = form->components().DateTimePickerBD;
     auto* edit = first->findChild<QLineEdit*>();
     // The day's "1": where a click puts the cursor just before it and just after it.
     int before = -1;
@@ -175,11 +177,11 @@ TEST_F(WindowTest, TypingADayAndASpaceLeavesTheCycleLengthAlone)
     ASSERT_EQ(str(edit->selectedText()), "1");
     QTest::keyClicks(first, QStringLiteral("15 4"));
     EXPECT_EQ(QApplication::focusWidget(), first);
-    EXPECT_EQ(str(form->CycleLength->text()), "28");
+    EXPECT_EQ(str(form->components().CycleLength->text()), "28");
     EXPECT_EQ(first->date().day(), 15);
 
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
-    EXPECT_EQ(form->DateTimePickerRD->date(), first->date().addDays(280));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    EXPECT_EQ(form->components().DateTimePickerRD->date(), first->date().addDays(280));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -199,7 +201,7 @@ TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
                           Case{"Monday, 29 February 2024", QDate(2024, 2, 29)}}) {
         for (const bool dueDate : {false, true}) {
             SCOPED_TRACE(std::string(c.pasted) + (dueDate ? ", due date" : ", first day"));
-            window::DatePicker* field = picker(*form, dueDate);
+            widgets::DatePicker* field = picker(*form, dueDate);
             field->setFocus();
             field->setCurrentSectionIndex(kWeekdayField);
             QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
@@ -212,7 +214,7 @@ TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
         }
     }
     // No such date: refused, the picker keeps its own.
-    window::DatePicker* field = form->DateTimePickerBD;
+    widgets::DatePicker* field = form->components().DateTimePickerBD;
     const QDate before = field->date();
     field->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("Tuesday, 30 February 2023"));
@@ -220,39 +222,6 @@ TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(field->date(), before);
-}
-
-TEST(WithMatchingWeekday, FollowsTheDayMonthAndYear)
-{
-    const QLocale c = QLocale::c();
-    struct Case
-    {
-        const char* text;
-        const char* format;
-        const char* expected;
-        int cursor;
-        int expectedCursor;
-    };
-    for (const Case& row : {
-             Case{"Tuesday, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 22,
-                  24},
-             Case{"Wednesday, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 3,
-                  3},
-             Case{"FRIDAY, 15 March 2023", "dddd, d MMMM yyyy", "Wednesday, 15 March 2023", 0, 0},
-             Case{"Mon 15/03/2023", "ddd dd/MM/yyyy", "Wed 15/03/2023", 14, 14},
-             Case{"15 March 2023", "d MMMM yyyy", "15 March 2023", 5, 5},
-             Case{"Tuesday, 31 February 2023", "dddd, d MMMM yyyy", "Tuesday, 31 February 2023", 1,
-                  1},
-             Case{"Tuesday, 15 Mar", "dddd, d MMMM yyyy", "Tuesday, 15 Mar", 1, 1},
-             Case{"Sundays, 15 March 2023", "dddd, d MMMM yyyy", "Sundays, 15 March 2023", 1, 1},
-         }) {
-        SCOPED_TRACE(row.text);
-        int cursor = row.cursor;
-        EXPECT_EQ(str(window::withMatchingWeekday(QString::fromLatin1(row.text),
-                                                  QString::fromLatin1(row.format), c, &cursor)),
-                  row.expected);
-        EXPECT_EQ(cursor, row.expectedCursor);
-    }
 }
 
 TEST_F(WindowTest, EveryPixelOfTheDropDownButtonOpensTheCalendarAndNoneStepsTheDate)
@@ -263,7 +232,7 @@ TEST_F(WindowTest, EveryPixelOfTheDropDownButtonOpensTheCalendarAndNoneStepsTheD
         ASSERT_TRUE(activate());
         for (const bool dueDate : {false, true}) {
             SCOPED_TRACE(std::string(look) + (dueDate ? ", due date" : ", first day"));
-            window::DatePicker* field = picker(*form, dueDate);
+            widgets::DatePicker* field = picker(*form, dueDate);
             const QDate date = field->date();
             // As it is drawn once the first click has given the picker the focus.
             field->setFocus();
@@ -294,7 +263,7 @@ TEST_F(WindowTest, AClickOnTheButtonOfAnOpenCalendarOnlyClosesIt)
 {
     open();
     ASSERT_TRUE(activate());
-    window::DatePicker* field = form->DateTimePickerBD;
+    widgets::DatePicker* field = form->components().DateTimePickerBD;
     const QRect button = field->dropDownArea();
     for (const int x : {button.left(), button.center().x(), button.right()}) {
         SCOPED_TRACE(x);
@@ -401,10 +370,10 @@ TEST_F(WindowTest, ErrorBoxesShowTheirTextAsPlainTextAndFitTheScreen)
         form = std::make_unique<TForm1>(options); // the real box
         form->show();
         ASSERT_TRUE(activate());
-        form->CycleLength->setText(c.typed);
+        form->components().CycleLength->setText(c.typed);
         SeenBox seen = closeNextBox();
         // Held in a variable the timer writes to: the box runs its own loop meanwhile.
-        QTest::mouseClick(form->Calculate, Qt::LeftButton);
+        QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
         EXPECT_EQ(seen.format, Qt::PlainText);
         // On a small screen (the one of the dense test run) the quote may be cut further.
         if (!c.text.isEmpty() && seen.screen.width() >= 800) {
@@ -448,7 +417,7 @@ TEST(withAccessKey, MarksAFreeLetterOnce)
          }) {
         SCOPED_TRACE(c.caption);
         const QString marked =
-            window::withAccessKey(QString::fromLatin1(c.caption), QString::fromLatin1(c.taken));
+            widgets::withAccessKey(QString::fromLatin1(c.caption), QString::fromLatin1(c.taken));
         EXPECT_EQ(str(marked), c.marked);
         EXPECT_EQ(window::StripHotkey(marked), window::StripHotkey(QString::fromLatin1(c.caption)));
     }
@@ -460,7 +429,7 @@ QStringList lettersOf(QWidget* menu)
     QStringList letters;
     for (QAction* item : menu->actions()) {
         if (!item->isSeparator())
-            letters << QString(window::accessKeyOf(item->text())).toUpper();
+            letters << QString(widgets::accessKeyOf(item->text())).toUpper();
     }
     return letters;
 }
@@ -475,27 +444,30 @@ TEST_F(WindowTest, EveryMenuCaptionHasItsOwnAccessLetter)
 {
     open();
     ASSERT_TRUE(activate());
-    for (QWidget* menu :
-         {static_cast<QWidget*>(form->MainMenu1), static_cast<QWidget*>(form->StopWatch1),
-          static_cast<QWidget*>(form->Options1), static_cast<QWidget*>(form->Theme1)}) {
+    for (QWidget* menu : {static_cast<QWidget*>(form->components().MainMenu1),
+                          static_cast<QWidget*>(form->components().StopWatch1),
+                          static_cast<QWidget*>(form->components().Options1),
+                          static_cast<QWidget*>(form->components().Theme1)}) {
         SCOPED_TRACE(str(menu->objectName()));
         EXPECT_TRUE(allDistinct(lettersOf(menu))) << str(lettersOf(menu).join(u','));
     }
-    EXPECT_EQ(str(form->Theme1->title()), "&Theme");
+    EXPECT_EQ(str(form->components().Theme1->title()), "&Theme");
     QStringList themes;
-    for (QAction* item : form->Theme1->actions())
+    for (QAction* item : form->components().Theme1->actions())
         themes << item->text();
     EXPECT_EQ(themes, (QStringList{QStringLiteral("&Windows"), QStringLiteral("&Sky"),
                                    QStringLiteral("&Pink"), QStringLiteral("&Light Green")}));
 
     // From the keyboard: Alt+O, T, S picks Sky, remembered by its name without the marker.
     QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
-    ASSERT_EQ(QApplication::activePopupWidget(), form->Options1);
-    QTest::keyClick(form->Options1, Qt::Key_T);
-    ASSERT_EQ(QApplication::activePopupWidget(), form->Theme1);
-    QTest::keyClick(form->Theme1, Qt::Key_S);
-    EXPECT_EQ(str(form->ThemeName), "Sky");
-    EXPECT_EQ(str(form->JvFormStorage1->ReadString(QStringLiteral("Theme"), QString())), "Sky");
+    ASSERT_EQ(QApplication::activePopupWidget(), form->components().Options1);
+    QTest::keyClick(form->components().Options1, Qt::Key_T);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->components().Theme1);
+    QTest::keyClick(form->components().Theme1, Qt::Key_S);
+    EXPECT_EQ(str(form->themeName()), "Sky");
+    EXPECT_EQ(
+        str(form->components().JvFormStorage1->ReadString(QStringLiteral("Theme"), QString())),
+        "Sky");
     EXPECT_TRUE(errors.empty());
 }
 
@@ -503,16 +475,16 @@ TEST_F(WindowTest, ItemsAddedLaterGetLettersAndOwnersKeepTheirs)
 {
     open();
     // Items another part of the program adds: one claims the letter "Theme" had.
-    QAction* details = form->StopWatch1->addAction(QStringLiteral("Notes..."));
-    QAction* transfer = form->Options1->addAction(QStringLiteral("&Transfer"));
+    QAction* details = form->components().StopWatch1->addAction(QStringLiteral("Notes..."));
+    QAction* transfer = form->components().Options1->addAction(QStringLiteral("&Transfer"));
     // Before a menu opens, its letters are settled.
-    emit form->Options1->aboutToShow();
-    emit form->StopWatch1->aboutToShow();
+    emit form->components().Options1->aboutToShow();
+    emit form->components().StopWatch1->aboutToShow();
     EXPECT_EQ(str(transfer->text()), "&Transfer");
-    EXPECT_EQ(str(form->Theme1->title()), "T&heme");
+    EXPECT_EQ(str(form->components().Theme1->title()), "T&heme");
     EXPECT_EQ(str(details->text()), "&Notes...");
-    for (QWidget* menu :
-         {static_cast<QWidget*>(form->StopWatch1), static_cast<QWidget*>(form->Options1)})
+    for (QWidget* menu : {static_cast<QWidget*>(form->components().StopWatch1),
+                          static_cast<QWidget*>(form->components().Options1)})
         EXPECT_TRUE(allDistinct(lettersOf(menu))) << str(lettersOf(menu).join(u','));
 
     // An owner's new caption is theirs again; the old marker does not stick to it.
@@ -521,7 +493,7 @@ TEST_F(WindowTest, ItemsAddedLaterGetLettersAndOwnersKeepTheirs)
     EXPECT_EQ(str(details->text()), "&More");
     transfer->setText(QStringLiteral("Transfer"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(str(form->Theme1->title()), "&Theme");
+    EXPECT_EQ(str(form->components().Theme1->title()), "&Theme");
     EXPECT_EQ(str(transfer->text()), "T&ransfer");
 }
 
@@ -541,7 +513,7 @@ TEST_F(WindowTest, SignalsAndTheEndOfTheSessionCloseTheWindow)
         open();
         window::platform::closeOnTerminationRequest(form.get());
         ASSERT_TRUE(form->isVisible());
-        form->AlwaysOnTop->setChecked(false);
+        form->components().AlwaysOnTop->setChecked(false);
         QTimer::singleShot(0, [how] {
             if (std::string(how) == "quit")
                 QCoreApplication::quit(); // as the session manager's "die" does
@@ -556,9 +528,9 @@ TEST_F(WindowTest, SignalsAndTheEndOfTheSessionCloseTheWindow)
         }
         EXPECT_FALSE(form->isVisible());
         // Saved on the way, as a close saves.
-        EXPECT_EQ(
-            str(form->JvFormStorage1->ReadString(QStringLiteral("AlwaysOnTop_Checked"), QString())),
-            "FALSE");
+        EXPECT_EQ(str(form->components().JvFormStorage1->ReadString(
+                      QStringLiteral("AlwaysOnTop_Checked"), QString())),
+                  "FALSE");
     }
 }
 

@@ -3,7 +3,7 @@
 
 // The remembered look across runs: what the Theme submenu writes and what the next start makes
 // of it.
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "window/conversions.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 QAction* themeItem(TForm1& form, const QString& name)
 {
-    for (QAction* item : form.Theme1->actions()) {
+    for (QAction* item : form.components().Theme1->actions()) {
         if (window::StripHotkey(item->text()) == name)
             return item;
     }
@@ -24,7 +24,7 @@ QAction* themeItem(TForm1& form, const QString& name)
 QString checkedTheme(TForm1& form)
 {
     QStringList checked;
-    for (QAction* item : form.Theme1->actions()) {
+    for (QAction* item : form.components().Theme1->actions()) {
         if (item->isChecked())
             checked << window::StripHotkey(item->text());
     }

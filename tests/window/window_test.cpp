@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-// The main window driven through its controls (fixture: window_fixture.h).
-#include "window_fixture.h"
+// The main window driven through its controls (fixture: support/window_fixture.h).
+#include "support/window_fixture.h"
 
 #include "formstorage/formstorage.h"
 #include "styles/messagebox.h"
 #include "styles/stylemanager.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/dates.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
-#include "window/controls.h"
 #include "window/conversions.h"
 #include "window/platform.h"
 
@@ -47,9 +48,9 @@ TEST_F(WindowTest, StartsWithTodaysCalculationAndTheDesignState)
 
     EXPECT_EQ(str(form->windowTitle()), "Ovalith - Tamsel Software");
     EXPECT_EQ(str(form->objectName()), "Form1");
-    EXPECT_EQ(str(form->DateTime->text()), "Date / Time"); // until the first tick
-    EXPECT_EQ(form->DateTimePickerBD->date(), today);
-    EXPECT_EQ(form->DateTimePickerRD->date(), today.addDays(280));
+    EXPECT_EQ(str(form->components().DateTime->text()), "Date / Time"); // until the first tick
+    EXPECT_EQ(form->components().DateTimePickerBD->date(), today);
+    EXPECT_EQ(form->components().DateTimePickerRD->date(), today.addDays(280));
     EXPECT_EQ(
         results(),
         (QStringList{QStringLiteral("Due Date:  5th  February  2014"), QStringLiteral("Summer"),
@@ -58,22 +59,22 @@ TEST_F(WindowTest, StartsWithTodaysCalculationAndTheDesignState)
                      QStringLiteral("Conception Date:  15th  May  2013"),
                      QStringLiteral("Foetal Age:  0 "),
                      QStringLiteral("Sign:  Taurus        Year: Yin Water Snake")}));
-    EXPECT_EQ(str(form->CycleLength->text()), "28");
-    EXPECT_EQ(str(form->LutealPhase->text()), "14");
-    EXPECT_FALSE(form->BtnBack->isEnabled());
-    EXPECT_FALSE(form->PnlInfo->isVisible());
-    EXPECT_FALSE(form->InfoShown);
+    EXPECT_EQ(str(form->components().CycleLength->text()), "28");
+    EXPECT_EQ(str(form->components().LutealPhase->text()), "14");
+    EXPECT_FALSE(form->components().BtnBack->isEnabled());
+    EXPECT_FALSE(form->components().PnlInfo->isVisible());
+    EXPECT_FALSE(form->InfoShown());
     EXPECT_EQ(shownImage(), 0);
-    EXPECT_TRUE(form->AlwaysOnTop->isChecked());
+    EXPECT_TRUE(form->components().AlwaysOnTop->isChecked());
     EXPECT_TRUE(window::platform::keepAbove(form.get()));
-    EXPECT_TRUE(form->ViewZodiac->isChecked());
-    EXPECT_TRUE(form->PnlZodiac->isVisible());
+    EXPECT_TRUE(form->components().ViewZodiac->isChecked());
+    EXPECT_TRUE(form->components().PnlZodiac->isVisible());
     EXPECT_EQ(client(), QSize(283, 229));
     EXPECT_TRUE(errors.empty());
 
     ASSERT_TRUE(activate());
-    EXPECT_EQ(QApplication::focusWidget(), form->Calculate);
-    EXPECT_TRUE(form->Calculate->isDefault());
+    EXPECT_EQ(QApplication::focusWidget(), form->components().Calculate);
+    EXPECT_TRUE(form->components().Calculate->isDefault());
 }
 
 TEST_F(WindowTest, EveryComponentHasItsDesignName)
@@ -119,7 +120,7 @@ TEST_F(WindowTest, EveryComponentHasItsDesignName)
         SCOPED_TRACE(name);
         EXPECT_NE(form->findChild<QObject*>(QString::fromLatin1(name)), nullptr);
     }
-    EXPECT_NE(form->JvFormStorage1, nullptr);
+    EXPECT_NE(form->components().JvFormStorage1, nullptr);
 }
 
 TEST_F(WindowTest, StaysLeftToRightInARightToLeftLanguage)
@@ -131,8 +132,8 @@ TEST_F(WindowTest, StaysLeftToRightInARightToLeftLanguage)
     const QList<QAction*> bar = form->menuBar()->actions();
     EXPECT_LT(form->menuBar()->actionGeometry(bar.value(0)).left(),
               form->menuBar()->actionGeometry(bar.value(1)).left());
-    EXPECT_EQ(form->Calculate->geometry(), QRect(216, 80, 57, 49));
-    EXPECT_EQ(form->Label3->pos(), QPoint(8, 24));
+    EXPECT_EQ(form->components().Calculate->geometry(), QRect(216, 80, 57, 49));
+    EXPECT_EQ(form->components().Label3->pos(), QPoint(8, 24));
 }
 
 TEST_F(WindowTest, FixedFrameWithoutMaximise)
@@ -169,12 +170,15 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem)
         EXPECT_EQ(widget->geometry(), place.rect);
     }
     for (const auto& [label, topLeft] :
-         {std::pair{form->Label3, QPoint(8, 24)}, std::pair{form->LblDueDate, QPoint(11, 144)},
-          std::pair{form->Label5, QPoint(6, 19)}, std::pair{form->Label4, QPoint(6, 42)},
-          std::pair{form->LblFoetal, QPoint(16, 72)},
-          std::pair{form->LblConceptionDate, QPoint(16, 48)},
-          std::pair{form->LblDue1, QPoint(16, 8)}, std::pair{form->LblDue2, QPoint(112, 24)},
-          std::pair{form->LblSeason, QPoint(224, 80)}}) {
+         {std::pair{form->components().Label3, QPoint(8, 24)},
+          std::pair{form->components().LblDueDate, QPoint(11, 144)},
+          std::pair{form->components().Label5, QPoint(6, 19)},
+          std::pair{form->components().Label4, QPoint(6, 42)},
+          std::pair{form->components().LblFoetal, QPoint(16, 72)},
+          std::pair{form->components().LblConceptionDate, QPoint(16, 48)},
+          std::pair{form->components().LblDue1, QPoint(16, 8)},
+          std::pair{form->components().LblDue2, QPoint(112, 24)},
+          std::pair{form->components().LblSeason, QPoint(224, 80)}}) {
         SCOPED_TRACE(str(label->objectName()));
         EXPECT_EQ(label->pos(), topLeft);
     }
@@ -185,11 +189,13 @@ TEST_F(WindowTest, ControlsSitWhereTheDesignPutsThem)
 TEST_F(WindowTest, LongestTextsFit)
 {
     open();
-    const int editLeft = form->LutealPhase->x();
+    const int editLeft = form->components().LutealPhase->x();
     const QRect label4 =
-        QRect(form->Label4->mapTo(form->centralWidget(), QPoint(0, 0)), form->Label4->size());
+        QRect(form->components().Label4->mapTo(form->centralWidget(), QPoint(0, 0)),
+              form->components().Label4->size());
     EXPECT_LE(label4.right(), editLeft - 1);
-    EXPECT_LE(form->Label5->mapTo(form->centralWidget(), QPoint(0, 0)).x() + form->Label5->width(),
+    EXPECT_LE(form->components().Label5->mapTo(form->centralWidget(), QPoint(0, 0)).x() +
+                  form->components().Label5->width(),
               editLeft);
 
     struct Case
@@ -197,14 +203,17 @@ TEST_F(WindowTest, LongestTextsFit)
         QLabel* label;
         const char* text;
     };
-    for (const Case& c : {Case{form->LblDueDate, "Due Date:  22nd  September  2013"},
-                          Case{form->LblDue1, "(Between the 22nd  September  2013"},
-                          Case{form->LblDue2, "and the 22nd  September  2013)"},
-                          Case{form->LblConceptionDate, "Conception Date:  22nd  September  2013"},
-                          Case{form->LblFoetal, "Foetal Age:  44  weeks ,  6 days"},
-                          Case{form->LblSeason, "Autumn"}, Case{form->LblSeason, "Spring"},
-                          Case{form->LblSeason, "Summer"}, Case{form->LblSeason, "Winter"},
-                          Case{form->Label3, "First Day of Last Menstrual Period:"}}) {
+    for (const Case& c :
+         {Case{form->components().LblDueDate, "Due Date:  22nd  September  2013"},
+          Case{form->components().LblDue1, "(Between the 22nd  September  2013"},
+          Case{form->components().LblDue2, "and the 22nd  September  2013)"},
+          Case{form->components().LblConceptionDate, "Conception Date:  22nd  September  2013"},
+          Case{form->components().LblFoetal, "Foetal Age:  44  weeks ,  6 days"},
+          Case{form->components().LblSeason, "Autumn"},
+          Case{form->components().LblSeason, "Spring"},
+          Case{form->components().LblSeason, "Summer"},
+          Case{form->components().LblSeason, "Winter"},
+          Case{form->components().Label3, "First Day of Last Menstrual Period:"}}) {
         SCOPED_TRACE(c.text);
         c.label->setText(QString::fromLatin1(c.text));
         c.label->adjustSize();
@@ -215,32 +224,33 @@ TEST_F(WindowTest, LongestTextsFit)
     for (const char* line : {"Sign:  Sagittarius        Year: Yang Water Dragon",
                              "Date: 22/09/2013          Time: 23:59:59"}) {
         SCOPED_TRACE(line);
-        EXPECT_LE(form->PnlZodiac->fontMetrics().horizontalAdvance(QString::fromLatin1(line)),
-                  form->PnlZodiac->contentsRect().width());
+        EXPECT_LE(form->components().PnlZodiac->fontMetrics().horizontalAdvance(
+                      QString::fromLatin1(line)),
+                  form->components().PnlZodiac->contentsRect().width());
     }
 }
 
 TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
 {
     open();
-    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Ovalith Sans");
-    EXPECT_EQ(form->Label4->font().pixelSize(), 11);
-    EXPECT_EQ(form->LblDueDate->font().pixelSize(), 13);
-    EXPECT_TRUE(form->LblDueDate->font().bold());
-    EXPECT_TRUE(form->pnlBottom->font().bold());
-    EXPECT_TRUE(form->pnlBottom->font().italic());
+    EXPECT_EQ(str(QFontInfo(form->components().Label4->font()).family()), "Ovalith Sans");
+    EXPECT_EQ(form->components().Label4->font().pixelSize(), 11);
+    EXPECT_EQ(form->components().LblDueDate->font().pixelSize(), 13);
+    EXPECT_TRUE(form->components().LblDueDate->font().bold());
+    EXPECT_TRUE(form->components().pnlBottom->font().bold());
+    EXPECT_TRUE(form->components().pnlBottom->font().italic());
     // The bold faces are ours too, not a system copy under a shared family name.
-    for (QLabel* label : {form->LblDueDate, form->pnlBottom}) {
+    for (QLabel* label : {form->components().LblDueDate, form->components().pnlBottom}) {
         const QFontInfo info(label->font());
         SCOPED_TRACE(str(info.styleName()));
         EXPECT_EQ(str(info.family()), "Ovalith Sans");
         EXPECT_TRUE(info.bold());
-        EXPECT_EQ(info.italic(), label == form->pnlBottom);
+        EXPECT_EQ(info.italic(), label == form->components().pnlBottom);
     }
     // A style sheet (the remembered "Light Green") does not take the font away.
     EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Light Green");
     styles::StyleManager::SetStyle(QStringLiteral("Windows"));
-    EXPECT_EQ(str(QFontInfo(form->Label4->font()).family()), "Ovalith Sans");
+    EXPECT_EQ(str(QFontInfo(form->components().Label4->font()).family()), "Ovalith Sans");
 }
 
 // The window borrows the application's font while it builds its controls; menus, tips and
@@ -248,55 +258,57 @@ TEST_F(WindowTest, WindowFontIsTheEmbeddedFace)
 TEST_F(WindowTest, MenusKeepTheApplicationFont)
 {
     const QFont system = QApplication::font();
-    ASSERT_NE(system, window::windowFont());
+    ASSERT_NE(system, widgets::windowFont());
     open();
     EXPECT_EQ(QApplication::font(), system);
-    for (QMenu* menu : {form->StopWatch1, form->Options1, form->Theme1}) {
+    for (QMenu* menu :
+         {form->components().StopWatch1, form->components().Options1, form->components().Theme1}) {
         SCOPED_TRACE(str(menu->objectName()));
         EXPECT_EQ(menu->font(), QApplication::font(menu));
     }
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{form->CycleLength, form->DateTimePickerBD,
-                                         form->DateTimePickerBD->findChild<QLineEdit*>()}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form->components().CycleLength, form->components().DateTimePickerBD,
+             form->components().DateTimePickerBD->findChild<QLineEdit*>()}) {
         SCOPED_TRACE(str(control->objectName()));
-        EXPECT_EQ(control->font(), window::windowFont());
+        EXPECT_EQ(control->font(), widgets::windowFont());
     }
 }
 
 TEST_F(WindowTest, ClockLineUsesTheLocaleAndTicksEverySecond)
 {
     open();
-    EXPECT_EQ(form->Timer1->interval(), 1000);
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->components().Timer1->interval(), 1000);
+    EXPECT_TRUE(form->components().Timer1->isActive());
 
-    form->Timer1Timer(form->Timer1);
+    QMetaObject::invokeMethod(form->components().Timer1, "timeout");
     const QLocale locale = QLocale::system();
     const QString prefix = QStringLiteral("Date: ") + locale.toString(today, QLocale::ShortFormat) +
                            QStringLiteral("          Time: ");
-    const QString line = form->DateTime->text();
+    const QString line = form->components().DateTime->text();
     ASSERT_TRUE(line.startsWith(prefix)) << str(line);
     const QString time = line.mid(prefix.size());
     EXPECT_TRUE(time.contains(QStringLiteral("59"))) << str(time); // with seconds
-    EXPECT_LE(form->DateTime->fontMetrics().horizontalAdvance(line),
-              form->DateTime->contentsRect().width());
+    EXPECT_LE(form->components().DateTime->fontMetrics().horizontalAdvance(line),
+              form->components().DateTime->contentsRect().width());
 
-    form->DateTime->setText(QStringLiteral("Date / Time"));
-    QSignalSpy tick(form->Timer1, &QTimer::timeout);
+    form->components().DateTime->setText(QStringLiteral("Date / Time"));
+    QSignalSpy tick(form->components().Timer1, &QTimer::timeout);
     ASSERT_TRUE(tick.wait(3000));
-    EXPECT_TRUE(form->DateTime->text().startsWith(prefix));
+    EXPECT_TRUE(form->components().DateTime->text().startsWith(prefix));
 }
 
 TEST_F(WindowTest, GoCalculatesTheWorkedExampleAndOpensThePanel)
 {
     open();
-    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
 
     EXPECT_EQ(results(), kWorkedExample);
-    EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2013, 12, 6));
-    EXPECT_FALSE(form->BtnBack->isEnabled()); // the calculation's own date is no user change
-    EXPECT_TRUE(form->PnlInfo->isVisible());
-    EXPECT_TRUE(form->InfoShown);
+    EXPECT_EQ(form->components().DateTimePickerRD->date(), QDate(2013, 12, 6));
+    EXPECT_FALSE(
+        form->components().BtnBack->isEnabled()); // the calculation's own date is no user change
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
+    EXPECT_TRUE(form->InfoShown());
     EXPECT_EQ(shownImage(), 1);
     EXPECT_EQ(client(), QSize(283, 327));
     EXPECT_TRUE(errors.empty());
@@ -324,16 +336,17 @@ TEST_F(WindowTest, GoUsesTheEditsUnchangedAlsoOutsideTheSpinRange)
                "and the 20th  December  2013)"}}) {
         SCOPED_TRACE(c.name);
         open();
-        form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-        form->CycleLength->setText(QString::fromLatin1(c.cycle));
-        form->LutealPhase->setText(QString::fromLatin1(c.luteal));
-        QTest::mouseClick(form->Calculate, Qt::LeftButton);
-        EXPECT_EQ(form->DateTimePickerRD->date(), c.due);
-        EXPECT_EQ(str(form->LblDueDate->text()), c.dueText);
-        EXPECT_EQ(str(form->LblDue1->text()), c.due1);
-        EXPECT_EQ(str(form->LblDue2->text()), c.due2);
-        EXPECT_EQ(str(form->LblConceptionDate->text()), "Conception Date:  15th  March  2013");
-        EXPECT_EQ(str(form->LblFoetal->text()), "Foetal Age:  6  weeks ,  5 days");
+        form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        form->components().CycleLength->setText(QString::fromLatin1(c.cycle));
+        form->components().LutealPhase->setText(QString::fromLatin1(c.luteal));
+        QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+        EXPECT_EQ(form->components().DateTimePickerRD->date(), c.due);
+        EXPECT_EQ(str(form->components().LblDueDate->text()), c.dueText);
+        EXPECT_EQ(str(form->components().LblDue1->text()), c.due1);
+        EXPECT_EQ(str(form->components().LblDue2->text()), c.due2);
+        EXPECT_EQ(str(form->components().LblConceptionDate->text()),
+                  "Conception Date:  15th  March  2013");
+        EXPECT_EQ(str(form->components().LblFoetal->text()), "Foetal Age:  6  weeks ,  5 days");
         EXPECT_TRUE(errors.empty());
     }
 }
@@ -350,23 +363,23 @@ TEST_F(WindowTest, BackwardGoFindsTheFirstDayFromAPickedDueDate)
          {Case{"28", "14", QDate(2013, 3, 1)}, Case{"35", "12", QDate(2013, 2, 20)}}) {
         SCOPED_TRACE(c.cycle);
         open();
-        form->CycleLength->setText(QString::fromLatin1(c.cycle));
-        form->LutealPhase->setText(QString::fromLatin1(c.luteal));
+        form->components().CycleLength->setText(QString::fromLatin1(c.cycle));
+        form->components().LutealPhase->setText(QString::fromLatin1(c.luteal));
         pickDueDate(QDate(2013, 12, 6));
-        ASSERT_TRUE(form->BtnBack->isEnabled());
-        QTest::mouseClick(form->BtnBack, Qt::LeftButton);
+        ASSERT_TRUE(form->components().BtnBack->isEnabled());
+        QTest::mouseClick(form->components().BtnBack, Qt::LeftButton);
 
-        EXPECT_EQ(form->DateTimePickerBD->date(), c.firstDay);
-        EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2013, 12, 6));
-        EXPECT_EQ(str(form->LblDueDate->text()), "Due Date:  6th  December  2013");
-        EXPECT_TRUE(form->PnlInfo->isVisible());
+        EXPECT_EQ(form->components().DateTimePickerBD->date(), c.firstDay);
+        EXPECT_EQ(form->components().DateTimePickerRD->date(), QDate(2013, 12, 6));
+        EXPECT_EQ(str(form->components().LblDueDate->text()), "Due Date:  6th  December  2013");
+        EXPECT_TRUE(form->components().PnlInfo->isVisible());
         EXPECT_EQ(shownImage(), 1);
         EXPECT_TRUE(errors.empty());
     }
     // With the worked example's parameters every text is the worked example's.
     open();
     pickDueDate(QDate(2013, 12, 6));
-    QTest::mouseClick(form->BtnBack, Qt::LeftButton);
+    QTest::mouseClick(form->components().BtnBack, Qt::LeftButton);
     EXPECT_EQ(results(), kWorkedExample);
 }
 
@@ -395,27 +408,28 @@ TEST_F(WindowTest, ConversionErrorStopsGoWhereItFails)
             if (backward) {
                 pickDueDate(QDate(2013, 12, 6));
             } else {
-                form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-                QTest::mouseClick(form->Calculate, Qt::LeftButton);
-                form->Image1Click(form->Image1); // close the panel: a failed Go must not open it
+                form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+                QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+                form->components().Image1->click(); // close the panel: a failed Go must not open it
             }
             const QStringList before = results();
-            const QDate firstDay = form->DateTimePickerBD->date();
-            const QDate dueDate = form->DateTimePickerRD->date();
-            form->CycleLength->setText(QString::fromLatin1(c.cycle));
-            form->LutealPhase->setText(QString::fromLatin1(c.luteal));
+            const QDate firstDay = form->components().DateTimePickerBD->date();
+            const QDate dueDate = form->components().DateTimePickerRD->date();
+            form->components().CycleLength->setText(QString::fromLatin1(c.cycle));
+            form->components().LutealPhase->setText(QString::fromLatin1(c.luteal));
 
-            QTest::mouseClick(backward ? form->BtnBack : form->Calculate, Qt::LeftButton);
+            QTest::mouseClick(backward ? form->components().BtnBack : form->components().Calculate,
+                              Qt::LeftButton);
 
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_EQ(str(errors[0].title), "window_tests");
             EXPECT_EQ(str(errors[0].text), c.message);
-            EXPECT_EQ(form->CycleDays, c.cycleDaysAfter);
-            EXPECT_EQ(form->LutealDays, 14);
+            EXPECT_EQ(form->cycleDays(), c.cycleDaysAfter);
+            EXPECT_EQ(form->lutealDays(), 14);
             EXPECT_EQ(results(), before);
-            EXPECT_EQ(form->DateTimePickerBD->date(), firstDay);
-            EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
-            EXPECT_FALSE(form->PnlInfo->isVisible());
+            EXPECT_EQ(form->components().DateTimePickerBD->date(), firstDay);
+            EXPECT_EQ(form->components().DateTimePickerRD->date(), dueDate);
+            EXPECT_FALSE(form->components().PnlInfo->isVisible());
             errors.clear();
         }
     }
@@ -424,20 +438,20 @@ TEST_F(WindowTest, ConversionErrorStopsGoWhereItFails)
 TEST_F(WindowTest, PickerRefusesADueDateOutsideItsRange)
 {
     open();
-    const QDate dueDate = form->DateTimePickerRD->date();
-    form->CycleLength->setText(QStringLiteral("2147483647"));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    const QDate dueDate = form->components().DateTimePickerRD->date();
+    form->components().CycleLength->setText(QStringLiteral("2147483647"));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(str(errors[0].text), "Failed to set calendar date or time.");
-    EXPECT_EQ(form->CycleDays, 2147483647);
+    EXPECT_EQ(form->cycleDays(), 2147483647);
     // CalcAge stopped right after the due-date text; Clear had blanked the rest.
-    EXPECT_TRUE(form->LblDueDate->text().startsWith(QStringLiteral("Due Date:  ")));
-    EXPECT_NE(str(form->LblDueDate->text()), "Due Date:  ");
+    EXPECT_TRUE(form->components().LblDueDate->text().startsWith(QStringLiteral("Due Date:  ")));
+    EXPECT_NE(str(form->components().LblDueDate->text()), "Due Date:  ");
     QStringList rest = results().mid(1);
     EXPECT_EQ(rest, clearedResults().mid(1));
-    EXPECT_EQ(form->DateTimePickerRD->date(), dueDate);
-    EXPECT_FALSE(form->PnlInfo->isVisible());
+    EXPECT_EQ(form->components().DateTimePickerRD->date(), dueDate);
+    EXPECT_FALSE(form->components().PnlInfo->isVisible());
 }
 
 TEST_F(WindowTest, PickerRefusesAFirstDayOutsideItsRange)
@@ -445,32 +459,32 @@ TEST_F(WindowTest, PickerRefusesAFirstDayOutsideItsRange)
     open();
     pickDueDate(QDate(2013, 12, 6));
     const QStringList before = results();
-    form->CycleLength->setText(QStringLiteral("-2147483648"));
-    QTest::mouseClick(form->BtnBack, Qt::LeftButton);
+    form->components().CycleLength->setText(QStringLiteral("-2147483648"));
+    QTest::mouseClick(form->components().BtnBack, Qt::LeftButton);
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(str(errors[0].text), "Failed to set calendar date or time.");
-    EXPECT_EQ(form->DateTimePickerBD->date(), today); // Backward stopped before Clear
+    EXPECT_EQ(form->components().DateTimePickerBD->date(), today); // Backward stopped before Clear
     EXPECT_EQ(results(), before);
 }
 
 TEST_F(WindowTest, OnlyTheUsersDueDateRunsClearEd)
 {
     open();
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     const QStringList calculated = results();
-    EXPECT_FALSE(form->BtnBack->isEnabled());
+    EXPECT_FALSE(form->components().BtnBack->isEnabled());
 
     // The user steps the picked date with the arrow key.
-    QTest::keyClick(form->DateTimePickerRD, Qt::Key_Up);
-    EXPECT_NE(form->DateTimePickerRD->date(), today.addDays(280));
-    EXPECT_TRUE(form->BtnBack->isEnabled());
+    QTest::keyClick(form->components().DateTimePickerRD, Qt::Key_Up);
+    EXPECT_NE(form->components().DateTimePickerRD->date(), today.addDays(280));
+    EXPECT_TRUE(form->components().BtnBack->isEnabled());
     EXPECT_EQ(results(), clearedResults());
 
     // A calculation writes its due date without clearing what it has just written.
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     EXPECT_EQ(results(), calculated);
-    EXPECT_TRUE(form->BtnBack->isEnabled()); // only Reset disables it again
+    EXPECT_TRUE(form->components().BtnBack->isEnabled()); // only Reset disables it again
 }
 
 TEST_F(WindowTest, ClosingTheFirstDayCalendarClearsTheResults)
@@ -479,13 +493,14 @@ TEST_F(WindowTest, ClosingTheFirstDayCalendarClearsTheResults)
     const QStringList calculated = results();
 
     // Typing a first day leaves the results on show.
-    QTest::keyClick(form->DateTimePickerBD, Qt::Key_Up);
+    QTest::keyClick(form->components().DateTimePickerBD, Qt::Key_Up);
     EXPECT_EQ(results(), calculated);
 
     // Dropping the calendar down and closing it again clears them.
-    QWidget* popup = form->DateTimePickerBD->calendarWidget()->window();
-    const QPoint arrow(form->DateTimePickerBD->width() - 6, form->DateTimePickerBD->height() / 2);
-    QTest::mouseClick(form->DateTimePickerBD, Qt::LeftButton, {}, arrow);
+    QWidget* popup = form->components().DateTimePickerBD->calendarWidget()->window();
+    const QPoint arrow(form->components().DateTimePickerBD->width() - 6,
+                       form->components().DateTimePickerBD->height() / 2);
+    QTest::mouseClick(form->components().DateTimePickerBD, Qt::LeftButton, {}, arrow);
     ASSERT_TRUE(popup->isVisible());
     QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
@@ -496,78 +511,79 @@ TEST_F(WindowTest, ClosingTheFirstDayCalendarClearsTheResults)
 TEST_F(WindowTest, ImageTogglesThePanelAndGoAlwaysOpensIt)
 {
     open();
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
-    EXPECT_TRUE(form->PnlInfo->isVisible());
+    QTest::mouseClick(form->components().Image1, Qt::LeftButton);
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
     EXPECT_EQ(shownImage(), 1);
     EXPECT_EQ(client().height(), 327);
 
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
-    EXPECT_FALSE(form->PnlInfo->isVisible());
-    EXPECT_FALSE(form->InfoShown);
+    QTest::mouseClick(form->components().Image1, Qt::LeftButton);
+    EXPECT_FALSE(form->components().PnlInfo->isVisible());
+    EXPECT_FALSE(form->InfoShown());
     EXPECT_EQ(shownImage(), 0);
     EXPECT_EQ(client().height(), 229);
 
     // Go with the panel open leaves it open; a Go button as sender always opens it.
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
-    EXPECT_TRUE(form->PnlInfo->isVisible());
-    form->Image1Click(form->BtnBack);
-    EXPECT_TRUE(form->PnlInfo->isVisible());
+    QTest::mouseClick(form->components().Image1, Qt::LeftButton);
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
+    pickDueDate(QDate(2013, 12, 6));
+    QTest::mouseClick(form->components().BtnBack, Qt::LeftButton);
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
     EXPECT_EQ(shownImage(), 1);
 }
 
 TEST_F(WindowTest, ResetBlanksTheResultsAndKeepsWhatItMust)
 {
     open();
-    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-    form->CycleLength->setText(QStringLiteral("35"));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    form->components().CycleLength->setText(QStringLiteral("35"));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     pickDueDate(QDate(2014, 1, 10));
-    form->ViewZodiac->trigger(); // sign strip off
-    ASSERT_TRUE(form->PnlInfo->isVisible());
+    form->components().ViewZodiac->trigger(); // sign strip off
+    ASSERT_TRUE(form->components().PnlInfo->isVisible());
 
-    form->Reset1->trigger();
+    form->components().Reset1->trigger();
 
-    EXPECT_EQ(form->DateTimePickerBD->date(), today);
-    EXPECT_EQ(str(form->CycleLength->text()), "28");
-    EXPECT_EQ(str(form->LutealPhase->text()), "14");
-    EXPECT_FALSE(form->BtnBack->isEnabled());
-    EXPECT_FALSE(form->PnlInfo->isVisible());
-    EXPECT_FALSE(form->InfoShown);
+    EXPECT_EQ(form->components().DateTimePickerBD->date(), today);
+    EXPECT_EQ(str(form->components().CycleLength->text()), "28");
+    EXPECT_EQ(str(form->components().LutealPhase->text()), "14");
+    EXPECT_FALSE(form->components().BtnBack->isEnabled());
+    EXPECT_FALSE(form->components().PnlInfo->isVisible());
+    EXPECT_FALSE(form->InfoShown());
     EXPECT_EQ(shownImage(), 0);
     EXPECT_EQ(results(), clearedResults());
-    EXPECT_EQ(form->DateTimePickerRD->date(), QDate(2014, 1, 10));
-    EXPECT_EQ(form->CycleDays, 35); // the next Go reads the edits
-    EXPECT_FALSE(form->ViewZodiac->isChecked());
-    EXPECT_FALSE(form->PnlZodiac->isVisible());
+    EXPECT_EQ(form->components().DateTimePickerRD->date(), QDate(2014, 1, 10));
+    EXPECT_EQ(form->cycleDays(), 35); // the next Go reads the edits
+    EXPECT_FALSE(form->components().ViewZodiac->isChecked());
+    EXPECT_FALSE(form->components().PnlZodiac->isVisible());
 
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
-    EXPECT_TRUE(form->PnlInfo->isVisible());
+    QTest::mouseClick(form->components().Image1, Qt::LeftButton);
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
 }
 
 TEST_F(WindowTest, TheResultsOnShowRememberWhatTheyCameFrom)
 {
     open();
     ASSERT_TRUE(form->lastCalculation()); // the first calculation at start
-    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-    form->CycleLength->setText(QStringLiteral("35"));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    form->components().CycleLength->setText(QStringLiteral("35"));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     ASSERT_TRUE(form->lastCalculation());
     EXPECT_EQ(form->lastCalculation()->firstDay, calendar::encodeDate(2013, 3, 1));
     EXPECT_EQ(form->lastCalculation()->cycleDays, 35);
     EXPECT_EQ(form->lastCalculation()->lutealDays, 14);
-    EXPECT_EQ(form->lastCalculation()->today, window::toDate(today));
+    EXPECT_EQ(form->lastCalculation()->today, widgets::toDate(today));
 
     pickDueDate(QDate(2014, 1, 10)); // clears the results
     EXPECT_FALSE(form->lastCalculation());
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     EXPECT_TRUE(form->lastCalculation());
-    form->Reset1->trigger();
+    form->components().Reset1->trigger();
     EXPECT_FALSE(form->lastCalculation());
 
     // A calculation that stops at an error leaves no results behind it.
-    form->CycleLength->setText(QStringLiteral("2147483647"));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->components().CycleLength->setText(QStringLiteral("2147483647"));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_FALSE(form->lastCalculation());
 }
@@ -594,11 +610,11 @@ TEST_F(WindowTest, ClientHeightFollowsTheVisibleStrips)
         open();
         const int top = form->geometry().top();
         // Hide the strip first and open the panel after, so the strip comes back below it.
-        form->ViewZodiac->trigger();
+        form->components().ViewZodiac->trigger();
         if (c.info)
-            QTest::mouseClick(form->Image1, Qt::LeftButton);
+            QTest::mouseClick(form->components().Image1, Qt::LeftButton);
         if (c.sign)
-            form->ViewZodiac->trigger();
+            form->components().ViewZodiac->trigger();
         EXPECT_EQ(client(), QSize(283, c.height));
         EXPECT_EQ(stripOrder(), c.order);
         EXPECT_EQ(form->height(), form->menuBar()->height() + c.height);
@@ -609,24 +625,24 @@ TEST_F(WindowTest, ClientHeightFollowsTheVisibleStrips)
 TEST_F(WindowTest, SignStripOptionShowsWhatTheStripLastHad)
 {
     open();
-    form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
-    const QString line = form->PnlZodiac->text();
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    const QString line = form->components().PnlZodiac->text();
 
     // Off and on again with no calculation between: the same line.
-    form->ViewZodiac->trigger();
-    EXPECT_FALSE(form->ViewZodiac->isChecked());
-    EXPECT_FALSE(form->PnlZodiac->isVisible());
-    form->ViewZodiac->trigger();
-    EXPECT_EQ(form->PnlZodiac->text(), line);
+    form->components().ViewZodiac->trigger();
+    EXPECT_FALSE(form->components().ViewZodiac->isChecked());
+    EXPECT_FALSE(form->components().PnlZodiac->isVisible());
+    form->components().ViewZodiac->trigger();
+    EXPECT_EQ(form->components().PnlZodiac->text(), line);
 
     // A Go while it is hidden leaves "Sign:" for when it comes back.
-    form->ViewZodiac->trigger();
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
-    form->ViewZodiac->trigger();
-    EXPECT_EQ(str(form->PnlZodiac->text()), "Sign:");
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
-    EXPECT_EQ(form->PnlZodiac->text(), line);
+    form->components().ViewZodiac->trigger();
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    form->components().ViewZodiac->trigger();
+    EXPECT_EQ(str(form->components().PnlZodiac->text()), "Sign:");
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    EXPECT_EQ(form->components().PnlZodiac->text(), line);
 }
 
 TEST_F(WindowTest, AlwaysOnTopTogglesWithoutRecreatingOrMovingTheWindow)
@@ -636,37 +652,37 @@ TEST_F(WindowTest, AlwaysOnTopTogglesWithoutRecreatingOrMovingTheWindow)
     const WId native = form->winId();
     const QRect geometry = form->geometry();
 
-    form->AlwaysOnTop->trigger();
-    EXPECT_FALSE(form->AlwaysOnTop->isChecked());
+    form->components().AlwaysOnTop->trigger();
+    EXPECT_FALSE(form->components().AlwaysOnTop->isChecked());
     EXPECT_FALSE(window::platform::keepAbove(form.get()));
-    form->AlwaysOnTop->trigger();
-    EXPECT_TRUE(form->AlwaysOnTop->isChecked());
+    form->components().AlwaysOnTop->trigger();
+    EXPECT_TRUE(form->components().AlwaysOnTop->isChecked());
     EXPECT_TRUE(window::platform::keepAbove(form.get()));
 
     EXPECT_EQ(form->winId(), native);
     EXPECT_EQ(form->geometry(), geometry);
     EXPECT_EQ(QApplication::activeWindow(), form.get());
-    EXPECT_EQ(QApplication::focusWidget(), form->Calculate);
+    EXPECT_EQ(QApplication::focusWidget(), form->components().Calculate);
 
     // A change of style leaves it as it is.
-    form->Theme1->actions().value(0)->trigger();
+    form->components().Theme1->actions().value(0)->trigger();
     EXPECT_TRUE(window::platform::keepAbove(form.get()));
 }
 
 TEST_F(WindowTest, OptionsComeBackFromTheSettingsFileBeforeTheFirstCalculation)
 {
     open();
-    form->ViewZodiac->trigger();
-    form->AlwaysOnTop->trigger();
+    form->components().ViewZodiac->trigger();
+    form->components().AlwaysOnTop->trigger();
     form->close();
     form.reset(); // writes the file
     ASSERT_TRUE(QFile::exists(settingsFile()));
 
     open(Settings::Kept);
-    EXPECT_FALSE(form->ViewZodiac->isChecked());
-    EXPECT_FALSE(form->PnlZodiac->isVisible());
-    EXPECT_EQ(str(form->PnlZodiac->text()), "Sign:"); // no line made while hidden
-    EXPECT_FALSE(form->AlwaysOnTop->isChecked());
+    EXPECT_FALSE(form->components().ViewZodiac->isChecked());
+    EXPECT_FALSE(form->components().PnlZodiac->isVisible());
+    EXPECT_EQ(str(form->components().PnlZodiac->text()), "Sign:"); // no line made while hidden
+    EXPECT_FALSE(form->components().AlwaysOnTop->isChecked());
     EXPECT_FALSE(window::platform::keepAbove(form.get()));
     EXPECT_EQ(client(), QSize(283, 213));
 }
@@ -678,23 +694,24 @@ TEST_F(WindowTest, KeyboardShortcuts)
 
     // Enter right after start-up runs the forward calculation.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(form->PnlInfo->isVisible());
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
 
     // F1 resets.
-    form->CycleLength->setText(QStringLiteral("30"));
+    form->components().CycleLength->setText(QStringLiteral("30"));
     QTest::keyClick(form.get(), Qt::Key_F1);
-    EXPECT_EQ(str(form->CycleLength->text()), "28");
-    EXPECT_FALSE(form->PnlInfo->isVisible());
+    EXPECT_EQ(str(form->components().CycleLength->text()), "28");
+    EXPECT_FALSE(form->components().PnlInfo->isVisible());
 
     // Alt+G presses Calculate, never BtnBack, though both show the letter.
     pickDueDate(QDate(2013, 12, 6));
-    ASSERT_TRUE(form->BtnBack->isEnabled());
-    EXPECT_EQ(str(form->BtnBack->text()), "&Go");
-    EXPECT_EQ(str(form->Calculate->text()), "&Go");
+    ASSERT_TRUE(form->components().BtnBack->isEnabled());
+    EXPECT_EQ(str(form->components().BtnBack->text()), "&Go");
+    EXPECT_EQ(str(form->components().Calculate->text()), "&Go");
     QTest::keyClick(form.get(), Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->PnlInfo->isVisible(); }));
-    EXPECT_EQ(form->DateTimePickerBD->date(), today); // not the backward rule's first day
-    EXPECT_EQ(form->DateTimePickerRD->date(), today.addDays(280));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->components().PnlInfo->isVisible(); }));
+    EXPECT_EQ(form->components().DateTimePickerBD->date(),
+              today); // not the backward rule's first day
+    EXPECT_EQ(form->components().DateTimePickerRD->date(), today.addDays(280));
 
     // F4 closes the window.
     QTest::keyClick(form.get(), Qt::Key_F4);
@@ -710,32 +727,32 @@ TEST_F(WindowTest, MenusAsDesigned)
     EXPECT_EQ(str(bar[0]->text()), "&Menu");
     EXPECT_EQ(str(bar[1]->text()), "&Options");
 
-    const QList<QAction*> menu = form->StopWatch1->actions();
+    const QList<QAction*> menu = form->components().StopWatch1->actions();
     ASSERT_EQ(menu.size(), 8);
-    EXPECT_EQ(menu[0], form->Reset1);
-    EXPECT_EQ(str(form->Reset1->text()), "&Reset");
-    EXPECT_EQ(form->Reset1->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(menu[0], form->components().Reset1);
+    EXPECT_EQ(str(form->components().Reset1->text()), "&Reset");
+    EXPECT_EQ(form->components().Reset1->shortcut(), QKeySequence(Qt::Key_F1));
     // The details items and the other way in sit above the separator (details_test.cpp,
     // startfrom_test.cpp).
-    EXPECT_EQ(menu[1], form->Details1);
-    EXPECT_EQ(menu[2], form->StartFrom1);
-    EXPECT_EQ(menu[3], form->CopyResults1);
-    EXPECT_EQ(menu[5], form->Print1);
+    EXPECT_EQ(menu[1], form->components().Details1);
+    EXPECT_EQ(menu[2], form->components().StartFrom1);
+    EXPECT_EQ(menu[3], form->components().CopyResults1);
+    EXPECT_EQ(menu[5], form->components().Print1);
     EXPECT_TRUE(menu[6]->isSeparator());
-    EXPECT_EQ(menu[7], form->Exit1);
-    EXPECT_EQ(str(form->Exit1->text()), "E&xit");
-    EXPECT_EQ(form->Exit1->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(menu[7], form->components().Exit1);
+    EXPECT_EQ(str(form->components().Exit1->text()), "E&xit");
+    EXPECT_EQ(form->components().Exit1->shortcut(), QKeySequence(Qt::Key_F4));
 
-    const QList<QAction*> options = form->Options1->actions();
+    const QList<QAction*> options = form->components().Options1->actions();
     ASSERT_EQ(options.size(), 4);
-    EXPECT_EQ(options[0], form->AlwaysOnTop);
-    EXPECT_EQ(str(form->AlwaysOnTop->text()), "&Always On Top");
-    EXPECT_EQ(options[1], form->ViewZodiac);
-    EXPECT_EQ(str(form->ViewZodiac->text()), "View &Zodiac Information");
+    EXPECT_EQ(options[0], form->components().AlwaysOnTop);
+    EXPECT_EQ(str(form->components().AlwaysOnTop->text()), "&Always On Top");
+    EXPECT_EQ(options[1], form->components().ViewZodiac);
+    EXPECT_EQ(str(form->components().ViewZodiac->text()), "View &Zodiac Information");
     EXPECT_TRUE(options[2]->isSeparator());
-    EXPECT_EQ(options[3]->menu(), form->Theme1);
+    EXPECT_EQ(options[3]->menu(), form->components().Theme1);
     // The bar marks an access letter in a caption without one.
-    EXPECT_EQ(str(window::StripHotkey(form->Theme1->title())), "Theme");
+    EXPECT_EQ(str(window::StripHotkey(form->components().Theme1->title())), "Theme");
 }
 
 TEST_F(WindowTest, ThemeSubmenuListsTheStylesAndFollowsThePick)
@@ -743,33 +760,36 @@ TEST_F(WindowTest, ThemeSubmenuListsTheStylesAndFollowsThePick)
     open();
     auto captions = [this] {
         QStringList names;
-        for (QAction* item : form->Theme1->actions())
+        for (QAction* item : form->components().Theme1->actions())
             names << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
         return names;
     };
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("Windows"), QStringLiteral("Sky"),
                                        QStringLiteral("Pink"), QStringLiteral("Light Green*")}));
 
-    form->Theme1->actions().value(2)->trigger(); // Pink
-    form->Theme1->actions().value(1)->trigger(); // Sky
+    form->components().Theme1->actions().value(2)->trigger(); // Pink
+    form->components().Theme1->actions().value(1)->trigger(); // Sky
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("Windows"), QStringLiteral("Sky*"),
                                        QStringLiteral("Pink"), QStringLiteral("Light Green")}));
-    EXPECT_EQ(str(form->ThemeName), "Sky");
+    EXPECT_EQ(str(form->themeName()), "Sky");
     EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Sky");
-    EXPECT_EQ(str(form->JvFormStorage1->ReadString(QStringLiteral("Theme"), QString())), "Sky");
+    EXPECT_EQ(
+        str(form->components().JvFormStorage1->ReadString(QStringLiteral("Theme"), QString())),
+        "Sky");
 
     // Picking the checked one again keeps it the only one checked.
-    form->Theme1->actions().value(1)->trigger();
+    form->components().Theme1->actions().value(1)->trigger();
     EXPECT_EQ(captions().filter(QStringLiteral("*")), QStringList{QStringLiteral("Sky*")});
 
     // Filling again adds nothing; names match without markers and letter case.
-    form->Theme1->actions().value(3)->setText(QStringLiteral("&Light Green"));
-    form->ThemeName = QStringLiteral("light green");
+    form->components().Theme1->actions().value(3)->setText(QStringLiteral("LIGHT GREEN"));
+    form->components().Theme1->actions().value(3)->trigger();
+    form->components().Theme1->actions().value(3)->setText(QStringLiteral("&Light Green"));
     form->LoadRegisteredStyles();
     EXPECT_EQ(captions(), (QStringList{QStringLiteral("Windows"), QStringLiteral("Sky"),
                                        QStringLiteral("Pink"), QStringLiteral("&Light Green*")}));
-    form->Theme1->actions().value(3)->trigger();
-    EXPECT_EQ(str(form->ThemeName), "Light Green");
+    form->components().Theme1->actions().value(3)->trigger();
+    EXPECT_EQ(str(form->themeName()), "Light Green");
     EXPECT_TRUE(errors.empty());
 }
 
@@ -797,7 +817,7 @@ TEST_F(WindowTest, RememberedThemeNameIsMatchedIgnoringCaseOrReported)
         open(Settings::Kept);
         EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), c.active);
         QString checked;
-        for (QAction* item : form->Theme1->actions()) {
+        for (QAction* item : form->components().Theme1->actions()) {
             if (item->isChecked())
                 checked = item->text();
         }
@@ -819,13 +839,13 @@ TEST_F(WindowTest, TabVisitsTheInputsInDesignOrder)
         }
         return visited;
     };
-    ASSERT_EQ(QApplication::focusWidget(), form->Calculate);
+    ASSERT_EQ(QApplication::focusWidget(), form->components().Calculate);
     EXPECT_EQ(tabs(6),
               (QStringList{QStringLiteral("DateTimePickerBD"), QStringLiteral("CycleLength"),
                            QStringLiteral("LutealPhase"), QStringLiteral("DateTimePickerRD"),
                            QStringLiteral("Calculate"), QStringLiteral("DateTimePickerBD")}));
 
-    form->Calculate->setFocus();
+    form->components().Calculate->setFocus();
     pickDueDate(QDate(2013, 12, 6)); // enables BtnBack
     EXPECT_EQ(tabs(6),
               (QStringList{QStringLiteral("DateTimePickerBD"), QStringLiteral("CycleLength"),
@@ -841,14 +861,16 @@ TEST_F(WindowTest, TooltipsAsDesigned)
         QWidget* widget;
         const char* tip;
     };
-    for (const Case& c : {Case{form->Label3, "First day of bleeding"},
-                          Case{form->Image1, "View Additional Information"},
-                          Case{form->DateTime, "Current Date and Time"},
-                          Case{form->DateTimePickerBD, "Enter the Start Date"},
-                          Case{form->Calculate, "Calculate the Due Date"},
-                          Case{form->DateTimePickerRD, "Enter the Due Date"},
-                          Case{form->BtnBack, "Calculate From Due Date"}, Case{form->PnlZodiac, ""},
-                          Case{form->LblDueDate, ""}, Case{form->CycleLength, ""}}) {
+    for (const Case& c :
+         {Case{form->components().Label3, "First day of bleeding"},
+          Case{form->components().Image1, "View Additional Information"},
+          Case{form->components().DateTime, "Current Date and Time"},
+          Case{form->components().DateTimePickerBD, "Enter the Start Date"},
+          Case{form->components().Calculate, "Calculate the Due Date"},
+          Case{form->components().DateTimePickerRD, "Enter the Due Date"},
+          Case{form->components().BtnBack, "Calculate From Due Date"},
+          Case{form->components().PnlZodiac, ""}, Case{form->components().LblDueDate, ""},
+          Case{form->components().CycleLength, ""}}) {
         SCOPED_TRACE(str(c.widget->objectName()));
         EXPECT_EQ(str(c.widget->toolTip()), c.tip);
     }
@@ -859,10 +881,13 @@ TEST_F(WindowTest, NoContextMenuOnTheWindowItself)
     open();
     ASSERT_TRUE(activate());
     for (QWidget* target :
-         {form->centralWidget(), static_cast<QWidget*>(form->DateTime),
-          static_cast<QWidget*>(form->Label3), static_cast<QWidget*>(form->Image1),
-          static_cast<QWidget*>(form->PnlZodiac), static_cast<QWidget*>(form->pnlBottom),
-          static_cast<QWidget*>(form->GroupBox1), static_cast<QWidget*>(form->Label4),
+         {form->centralWidget(), static_cast<QWidget*>(form->components().DateTime),
+          static_cast<QWidget*>(form->components().Label3),
+          static_cast<QWidget*>(form->components().Image1),
+          static_cast<QWidget*>(form->components().PnlZodiac),
+          static_cast<QWidget*>(form->components().pnlBottom),
+          static_cast<QWidget*>(form->components().GroupBox1),
+          static_cast<QWidget*>(form->components().Label4),
           static_cast<QWidget*>(form->menuBar())}) {
         SCOPED_TRACE(str(target->objectName()));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
@@ -875,32 +900,38 @@ TEST_F(WindowTest, NoContextMenuOnTheWindowItself)
 TEST_F(WindowTest, SpinButtonsStepWithinTheirRange)
 {
     open();
-    window::UpDown* cycle = form->UpDown1;
+    widgets::UpDown* cycle = form->components().UpDown1;
     for (int i = 0; i < 30; ++i)
         QTest::mouseClick(cycle->upButton(), Qt::LeftButton);
-    EXPECT_EQ(str(form->CycleLength->text()), "45"); // no wrap-around
+    EXPECT_EQ(str(form->components().CycleLength->text()), "45"); // no wrap-around
 
     struct Case
     {
         const char* name;
-        window::UpDown* spin;
+        widgets::UpDown* spin;
         QLineEdit* edit;
         const char* text;
         int key;
         const char* after;
     };
-    for (const Case& c :
-         {Case{"down from a typed 100", cycle, form->CycleLength, "100", Qt::Key_Down, "44"},
-          Case{"up from a typed 100", cycle, form->CycleLength, "100", Qt::Key_Up, "45"},
-          Case{"up from below the range", cycle, form->CycleLength, "-5", Qt::Key_Up, "23"},
-          Case{"down at the minimum", cycle, form->CycleLength, "22", Qt::Key_Down, "22"},
-          Case{"up from blanks and sign", cycle, form->CycleLength, " +30 ", Qt::Key_Up, "31"},
-          Case{"up from letters: the last position", cycle, form->CycleLength, "abc", Qt::Key_Up,
-               "32"},
-          Case{"luteal up", form->UpDown2, form->LutealPhase, "14", Qt::Key_Up, "15"},
-          Case{"luteal at its maximum", form->UpDown2, form->LutealPhase, "16", Qt::Key_Up, "16"},
-          Case{"luteal from a typed 2", form->UpDown2, form->LutealPhase, "2", Qt::Key_Down,
-               "9"}}) {
+    for (const Case& c : {Case{"down from a typed 100", cycle, form->components().CycleLength,
+                               "100", Qt::Key_Down, "44"},
+                          Case{"up from a typed 100", cycle, form->components().CycleLength, "100",
+                               Qt::Key_Up, "45"},
+                          Case{"up from below the range", cycle, form->components().CycleLength,
+                               "-5", Qt::Key_Up, "23"},
+                          Case{"down at the minimum", cycle, form->components().CycleLength, "22",
+                               Qt::Key_Down, "22"},
+                          Case{"up from blanks and sign", cycle, form->components().CycleLength,
+                               " +30 ", Qt::Key_Up, "31"},
+                          Case{"up from letters: the last position", cycle,
+                               form->components().CycleLength, "abc", Qt::Key_Up, "32"},
+                          Case{"luteal up", form->components().UpDown2,
+                               form->components().LutealPhase, "14", Qt::Key_Up, "15"},
+                          Case{"luteal at its maximum", form->components().UpDown2,
+                               form->components().LutealPhase, "16", Qt::Key_Up, "16"},
+                          Case{"luteal from a typed 2", form->components().UpDown2,
+                               form->components().LutealPhase, "2", Qt::Key_Down, "9"}}) {
         SCOPED_TRACE(c.name);
         // By the arrow key in the edit...
         c.edit->setText(QString::fromLatin1(c.text));
@@ -914,21 +945,21 @@ TEST_F(WindowTest, SpinButtonsStepWithinTheirRange)
             EXPECT_EQ(str(c.edit->text()), c.after);
         }
     }
-    EXPECT_EQ(form->UpDown1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form->components().UpDown1->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(WindowTest, ErrorBoxTitleIsTheExecutableName)
 {
     open();
-    form->LutealPhase->setText(QStringLiteral("x"));
-    QTest::mouseClick(form->Calculate, Qt::LeftButton);
+    form->components().LutealPhase->setText(QStringLiteral("x"));
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(str(errors[0].title), "window_tests");
 }
 
 TEST(Images, DrawnFromTheEmbeddedVectors)
 {
-    const QIcon icon = window::applicationIcon();
+    const QIcon icon = widgets::applicationIcon();
     ASSERT_FALSE(icon.isNull());
     for (const int size : {16, 32, 48, 256}) {
         SCOPED_TRACE(size);
@@ -936,8 +967,8 @@ TEST(Images, DrawnFromTheEmbeddedVectors)
         EXPECT_EQ(pixmap.size(), QSize(size * 2, size * 2)); // crisp on dense screens
         EXPECT_NE(pixmap.toImage().pixelColor(size, size).alpha(), 0);
     }
-    const QIcon glyph = window::svgIcon(QStringLiteral(":/images/ignore.svg"),
-                                        QStringLiteral(":/images/ignore-disabled.svg"));
+    const QIcon glyph = widgets::svgIcon(QStringLiteral(":/images/ignore.svg"),
+                                         QStringLiteral(":/images/ignore-disabled.svg"));
     EXPECT_NE(glyph.pixmap(16, QIcon::Normal).toImage(),
               glyph.pixmap(16, QIcon::Disabled).toImage());
 }
@@ -948,7 +979,7 @@ TEST(FontConfiguration, ReadAheadFinishesAndFontsStillResolve)
     ASSERT_TRUE(reading.valid());
     ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     reading.get();
-    EXPECT_EQ(str(QFontInfo(window::windowFont()).family()), "Ovalith Sans");
+    EXPECT_EQ(str(QFontInfo(widgets::windowFont()).family()), "Ovalith Sans");
 }
 
 class PaintWatch : public QObject
@@ -971,7 +1002,7 @@ TEST(Images, ProgramIconComesAfterTheFirstFrame)
     const auto iconSet = [] { return !QApplication::windowIcon().isNull(); };
     {
         QApplication::setWindowIcon(QIcon());
-        window::setApplicationIconAfterFirstFrame();
+        widgets::setApplicationIconAfterFirstFrame();
         QWidget window;
         PaintWatch watch(&window);
         window.resize(40, 40);
@@ -982,7 +1013,7 @@ TEST(Images, ProgramIconComesAfterTheFirstFrame)
     }
     SCOPED_TRACE("no window is drawn");
     QApplication::setWindowIcon(QIcon());
-    window::setApplicationIconAfterFirstFrame();
+    widgets::setApplicationIconAfterFirstFrame();
     EXPECT_FALSE(iconSet());
     EXPECT_TRUE(QTest::qWaitFor(iconSet, 5000));
 }
@@ -994,7 +1025,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    window::registerFonts();
+    widgets::registerFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

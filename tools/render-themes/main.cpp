@@ -13,12 +13,13 @@
 //                        transfer date refused
 //   <look>-details.png   the Details dialog beside the window, its date picker focused
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
+#include "dialogs/detailsdialog.h"
+#include "dialogs/startfrom.h"
 #include "styles/stylemanager.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
-#include "window/controls.h"
-#include "window/detailsdialog.h"
-#include "window/startfrom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +89,7 @@ QString slug(QString look)
 
 QAction* themeItem(TForm1& form, const QString& look)
 {
-    for (QAction* item : form.Theme1->actions())
+    for (QAction* item : form.components().Theme1->actions())
         if (QString(item->text()).remove(u'&') == look)
             return item;
     return nullptr;
@@ -102,10 +103,10 @@ void renderPickers(TForm1& form, const QString& name)
     sheet.setObjectName(QStringLiteral("PickerStates"));
     sheet.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     const QDate longest(2032, 9, 22);
-    QList<window::DatePicker*> pickers;
+    QList<widgets::DatePicker*> pickers;
     for (int row = 0; row < 4; ++row) {
-        auto* picker = new window::DatePicker(&sheet);
-        picker->setFont(form.DateTimePickerBD->font());
+        auto* picker = new widgets::DatePicker(&sheet);
+        picker->setFont(form.components().DateTimePickerBD->font());
         picker->setGeometry(8, 8 + row * 27, row % 2 == 0 ? 201 : 185, 21);
         picker->setDate(longest);
         pickers.append(picker);
@@ -138,23 +139,23 @@ void renderStartFrom(TForm1& form, const QString& name)
     for (const bool refused : {false, true}) {
         form.activateWindow();
         settle();
-        form.StartFrom1->trigger();
+        form.components().StartFrom1->trigger();
         settle();
-        auto* dialog = qobject_cast<window::StartFromDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<dialogs::StartFromDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             std::fprintf(stderr, "the dialog did not open\n");
             ++g_failures;
             return;
         }
         if (refused) {
-            dialog->TransferWay->click();
-            dialog->TransferDate->setDate(QDate(2026, 9, 30));
-            dialog->TransferDate->setFocus();
+            dialog->fields().transferWay->click();
+            dialog->fields().transferDate->setDate(QDate(2026, 9, 30));
+            dialog->fields().transferDate->setFocus();
         } else {
-            dialog->ScanDate->setDate(QDate(2025, 2, 19));
-            dialog->Crl->setText(QStringLiteral("45.2"));
-            dialog->CrlChoice->setChecked(true);
-            dialog->Crl->setFocus();
+            dialog->fields().scanDate->setDate(QDate(2025, 2, 19));
+            dialog->fields().crl->setText(QStringLiteral("45.2"));
+            dialog->fields().crlChoice->setChecked(true);
+            dialog->fields().crl->setFocus();
         }
         const QWidget* left = scene.last();
         dialog->move(left->frameGeometry().right() + 12, form.geometry().top());
@@ -188,32 +189,36 @@ void renderLook(TForm1& form, const QString& look)
     }
     const QString name = slug(look);
     form.activateWindow();
-    form.Calculate->setFocus();
+    form.components().Calculate->setFocus();
     settle();
     saveScene({&form}, name);
 
-    form.MainMenu1->setActiveAction(form.Options1->menuAction());
+    form.components().MainMenu1->setActiveAction(form.components().Options1->menuAction());
     settle();
-    form.Options1->setActiveAction(form.Theme1->menuAction());
-    form.Theme1->popup(form.Options1->geometry().topRight() +
-                       QPoint(-4, form.Options1->actionGeometry(form.Theme1->menuAction()).top()));
-    form.Theme1->setActiveAction(item);
+    form.components().Options1->setActiveAction(form.components().Theme1->menuAction());
+    form.components().Theme1->popup(
+        form.components().Options1->geometry().topRight() +
+        QPoint(-4, form.components()
+                       .Options1->actionGeometry(form.components().Theme1->menuAction())
+                       .top()));
+    form.components().Theme1->setActiveAction(item);
     settle();
-    saveScene({&form, form.Options1, form.Theme1}, name + QStringLiteral("-menu"));
-    form.Theme1->close();
-    form.Options1->setActiveAction(form.Options1->actions().value(0));
+    saveScene({&form, form.components().Options1, form.components().Theme1},
+              name + QStringLiteral("-menu"));
+    form.components().Theme1->close();
+    form.components().Options1->setActiveAction(form.components().Options1->actions().value(0));
     settle();
-    saveScene({&form, form.Options1}, name + QStringLiteral("-options"));
-    form.Options1->close();
-    form.MainMenu1->setActiveAction(nullptr);
+    saveScene({&form, form.components().Options1}, name + QStringLiteral("-options"));
+    form.components().Options1->close();
+    form.components().MainMenu1->setActiveAction(nullptr);
     settle();
 
     renderPickers(form, name);
     renderStartFrom(form, name);
 
-    form.Details1->trigger();
+    form.components().Details1->trigger();
     settle();
-    if (auto* details = form.findChild<window::DetailsDialog*>()) {
+    if (auto* details = form.findChild<dialogs::DetailsDialog*>()) {
         details->move(form.geometry().right() + 12, form.geometry().top());
         details->activateWindow();
         details->onDatePicker()->setFocus();
@@ -227,7 +232,7 @@ void renderLook(TForm1& form, const QString& look)
     }
 
     // A click on the picker's arrow, at its right end.
-    auto* picker = form.DateTimePickerRD;
+    auto* picker = form.components().DateTimePickerRD;
     picker->setFocus();
     const QPointF arrow(picker->width() - 8, picker->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton,
@@ -250,8 +255,9 @@ void renderLook(TForm1& form, const QString& look)
     // The error box is modal: draw it from inside its own loop, then close it.
     QTimer::singleShot(50, [&form, name] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QToolTip::showText(form.DateTimePickerRD->mapToGlobal(QPoint(12, 14)),
-                           form.DateTimePickerRD->toolTip(), form.DateTimePickerRD);
+        QToolTip::showText(form.components().DateTimePickerRD->mapToGlobal(QPoint(12, 14)),
+                           form.components().DateTimePickerRD->toolTip(),
+                           form.components().DateTimePickerRD);
         QWidget* tip = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->inherits("QTipLabel") && widget->isVisible())
@@ -279,8 +285,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(window::applicationIcon());
-    window::registerFonts();
+    QApplication::setWindowIcon(widgets::applicationIcon());
+    widgets::registerFonts();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/themes");
     QDir().mkpath(g_out);
     if (qApp->devicePixelRatio() != 1.0)
@@ -301,9 +307,9 @@ int main(int argc, char* argv[])
     form->move(40, 40);
     form->show();
     settle();
-    form->Timer1Timer(form->Timer1);
-    form->DateTimePickerBD->setDate(QDate(2024, 12, 20));
-    form->Calculate->click();
+    QMetaObject::invokeMethod(form->components().Timer1, "timeout");
+    form->components().DateTimePickerBD->setDate(QDate(2024, 12, 20));
+    form->components().Calculate->click();
     settle();
 
     for (const QString& look : StyleManager::StyleNames())

@@ -4,9 +4,10 @@
 // Renders the window in its main states to PNG files, for people to look at.
 // Usage: render_window <output folder>   (QT_SCALE_FACTOR=1.5 or 2 gives a dense-screen look)
 #include "styles/stylemanager.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 #include "window/agedate.h"
-#include "window/appresources.h"
-#include "window/controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,8 +74,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(window::applicationIcon());
-    window::registerFonts();
+    QApplication::setWindowIcon(widgets::applicationIcon());
+    widgets::registerFonts();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("renders/window");
     QDir().mkpath(g_out);
     const qreal scale = qApp->devicePixelRatio();
@@ -85,43 +86,44 @@ int main(int argc, char* argv[])
         // As the program starts: the clock still reads "Date / Time".
         Window w(QDate(2013, 5, 1));
         save(w.form.get(), "1-start");
-        w.form->Timer1Timer(w.form->Timer1);
+        QMetaObject::invokeMethod(w.form->components().Timer1, "timeout");
         save(w.form.get(), "2-start-clock");
     }
     {
         // The worked example: first day 1 March 2013, today 1 May 2013, Go.
         Window w(QDate(2013, 5, 1));
-        w.form->Timer1Timer(w.form->Timer1);
-        w.form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-        QTest::mouseClick(w.form->Calculate, Qt::LeftButton);
+        QMetaObject::invokeMethod(w.form->components().Timer1, "timeout");
+        w.form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        QTest::mouseClick(w.form->components().Calculate, Qt::LeftButton);
         save(w.form.get(), "3-go-panel-open");
-        w.form->ViewZodiac->trigger();
+        w.form->components().ViewZodiac->trigger();
         save(w.form.get(), "4-go-sign-strip-hidden");
-        w.form->ViewZodiac->trigger();
-        w.form->Image1Click(w.form->Image1);
-        w.form->ViewZodiac->trigger();
+        w.form->components().ViewZodiac->trigger();
+        w.form->components().Image1->click();
+        w.form->components().ViewZodiac->trigger();
         save(w.form.get(), "5-panel-closed-strip-hidden");
     }
     for (const char* look : {"Light Green", "Windows", "Pink", "Sky"}) {
         // The longest texts any result can show, and a date the user picked (BtnBack enabled).
         Window w(QDate(2013, 9, 22));
         styles::StyleManager::SetStyle(QString::fromLatin1(look));
-        w.form->Timer1Timer(w.form->Timer1);
-        w.form->DateTimePickerRD->setDate(QDate(2013, 9, 22));
-        w.form->Image1Click(w.form->Image1);
-        w.form->LblDueDate->setText(QStringLiteral("Due Date:  22nd  September  2013"));
-        w.form->LblDue1->setText(QStringLiteral("(Between the 22nd  September  2013"));
-        w.form->LblDue2->setText(QStringLiteral("and the 22nd  September  2013)"));
-        w.form->LblConceptionDate->setText(
+        QMetaObject::invokeMethod(w.form->components().Timer1, "timeout");
+        w.form->components().DateTimePickerRD->setDate(QDate(2013, 9, 22));
+        w.form->components().Image1->click();
+        w.form->components().LblDueDate->setText(
+            QStringLiteral("Due Date:  22nd  September  2013"));
+        w.form->components().LblDue1->setText(QStringLiteral("(Between the 22nd  September  2013"));
+        w.form->components().LblDue2->setText(QStringLiteral("and the 22nd  September  2013)"));
+        w.form->components().LblConceptionDate->setText(
             QStringLiteral("Conception Date:  22nd  September  2013"));
-        w.form->LblFoetal->setText(QStringLiteral("Foetal Age:  44  weeks ,  6 days"));
-        w.form->LblSeason->setText(QStringLiteral("Autumn"));
-        w.form->PnlZodiac->setText(
+        w.form->components().LblFoetal->setText(QStringLiteral("Foetal Age:  44  weeks ,  6 days"));
+        w.form->components().LblSeason->setText(QStringLiteral("Autumn"));
+        w.form->components().PnlZodiac->setText(
             QStringLiteral("Sign:  Sagittarius        Year: Yang Water Dragon"));
-        for (QLabel* label : w.form->PnlInfo->findChildren<QLabel*>())
+        for (QLabel* label : w.form->components().PnlInfo->findChildren<QLabel*>())
             label->adjustSize();
-        w.form->LblDueDate->adjustSize();
-        w.form->CycleLength->setText(QStringLiteral("100"));
+        w.form->components().LblDueDate->adjustSize();
+        w.form->components().CycleLength->setText(QStringLiteral("100"));
         const QByteArray name = "6-longest-texts-" + QByteArray(look).toLower().replace(' ', '-');
         save(w.form.get(), name.constData());
     }
@@ -130,10 +132,11 @@ int main(int argc, char* argv[])
         Window w(QDate(2013, 5, 1));
         styles::StyleManager::SetStyle(QString::fromLatin1(look));
         w.activate();
-        w.form->DateTimePickerRD->setDate(QDate(2013, 12, 6)); // BtnBack enabled
-        const QList<QWidget*> controls = {w.form->Calculate,        w.form->BtnBack,
-                                          w.form->DateTimePickerBD, w.form->DateTimePickerRD,
-                                          w.form->CycleLength,      w.form->LutealPhase};
+        w.form->components().DateTimePickerRD->setDate(QDate(2013, 12, 6)); // BtnBack enabled
+        const QList<QWidget*> controls = {
+            w.form->components().Calculate,        w.form->components().BtnBack,
+            w.form->components().DateTimePickerBD, w.form->components().DateTimePickerRD,
+            w.form->components().CycleLength,      w.form->components().LutealPhase};
         constexpr int kGap = 8;
         QSize size(0, kGap);
         for (const QWidget* control : controls) {
@@ -147,9 +150,9 @@ int main(int argc, char* argv[])
         QPainter painter(&sheet);
         int top = kGap;
         for (QWidget* control : controls) {
-            QWidget* elsewhere = control == w.form->CycleLength
-                                     ? static_cast<QWidget*>(w.form->LutealPhase)
-                                     : static_cast<QWidget*>(w.form->CycleLength);
+            QWidget* elsewhere = control == w.form->components().CycleLength
+                                     ? static_cast<QWidget*>(w.form->components().LutealPhase)
+                                     : static_cast<QWidget*>(w.form->components().CycleLength);
             elsewhere->setFocus();
             painter.drawPixmap(kGap, top, control->grab());
             control->setFocus();
@@ -167,8 +170,8 @@ int main(int argc, char* argv[])
         // The first-day calendar dropped down from the keyboard.
         Window w(QDate(2013, 5, 1));
         w.activate();
-        w.form->DateTimePickerBD->setFocus();
-        QTest::keyClick(w.form->DateTimePickerBD, Qt::Key_Down, Qt::AltModifier);
+        w.form->components().DateTimePickerBD->setFocus();
+        QTest::keyClick(w.form->components().DateTimePickerBD, Qt::Key_Down, Qt::AltModifier);
         QTest::qWait(20);
         if (QWidget* popup = QApplication::activePopupWidget()) {
             save(popup, "11-calendar-alt-down");
@@ -178,18 +181,18 @@ int main(int argc, char* argv[])
     {
         // The menus, with the Theme submenu filled at show time.
         Window w(QDate(2013, 5, 1));
-        w.form->Options1->popup(w.form->mapToGlobal(QPoint(40, 20)));
+        w.form->components().Options1->popup(w.form->mapToGlobal(QPoint(40, 20)));
         QTest::qWait(20);
-        save(w.form->Options1, "7-menu-options");
-        w.form->Options1->close();
-        w.form->Theme1->popup(w.form->mapToGlobal(QPoint(40, 20)));
+        save(w.form->components().Options1, "7-menu-options");
+        w.form->components().Options1->close();
+        w.form->components().Theme1->popup(w.form->mapToGlobal(QPoint(40, 20)));
         QTest::qWait(20);
-        save(w.form->Theme1, "8-menu-theme");
-        w.form->Theme1->close();
-        w.form->StopWatch1->popup(w.form->mapToGlobal(QPoint(10, 20)));
+        save(w.form->components().Theme1, "8-menu-theme");
+        w.form->components().Theme1->close();
+        w.form->components().StopWatch1->popup(w.form->mapToGlobal(QPoint(10, 20)));
         QTest::qWait(20);
-        save(w.form->StopWatch1, "9-menu-menu");
-        w.form->StopWatch1->close();
+        save(w.form->components().StopWatch1, "9-menu-menu");
+        w.form->components().StopWatch1->close();
     }
     std::printf("renders written to %s\n", qPrintable(QDir(g_out).absolutePath()));
     return 0;

@@ -2,15 +2,17 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 // The Details dialog and the three ways to take the dates along, driven from the menu, its keys
-// and the dialog's buttons (fixture: window_fixture.h). The file and print dialogs are replaced
-// through FormOptions; the printed page is read back with poppler's pdftotext and pdftoppm.
-#include "window_fixture.h"
+// and the dialog's buttons (fixture: support/window_fixture.h). The file and print dialogs are
+// replaced through FormOptions; the printed page is read back with poppler's pdftotext and
+// pdftoppm.
+#include "support/window_fixture.h"
 
 #include "calculator/calcage.h"
+#include "dialogs/detailsdialog.h"
 #include "report/details.h"
 #include "report/icalendar.h"
+#include "widgets/dates.h"
 #include "window/conversions.h"
-#include "window/detailsdialog.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -112,16 +114,16 @@ protected:
     // The worked example on show: first day 1 March 2013, today 1 May 2013.
     void calculateWorkedExample()
     {
-        form->DateTimePickerBD->setDate(QDate(2013, 3, 1));
-        form->Calculate->click();
+        form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        form->components().Calculate->click();
         ASSERT_TRUE(form->lastCalculation());
     }
 
-    window::DetailsDialog* openDetails()
+    dialogs::DetailsDialog* openDetails()
     {
         EXPECT_TRUE(activate());
         QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
-        auto* dialog = form->findChild<window::DetailsDialog*>();
+        auto* dialog = form->findChild<dialogs::DetailsDialog*>();
         if (dialog) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
             EXPECT_TRUE(QTest::qWaitFor([dialog] {
@@ -133,7 +135,7 @@ protected:
     }
 
     // The value shown in the dialog's row `label`, found as a screen reader finds it.
-    static QString value(window::DetailsDialog* dialog, const QString& label)
+    static QString value(dialogs::DetailsDialog* dialog, const QString& label)
     {
         const QString prefix = label + QStringLiteral(": ");
         for (QLabel* shown : dialog->findChildren<QLabel*>()) {
@@ -168,14 +170,15 @@ TEST_F(DetailsTest, MenuItemsFollowTheResultsOnShow)
         QKeySequence key;
     };
     const Item items[] = {
-        {form->Details1, "Details...", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {form->CopyResults1, "Copy Results", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-        {form->SaveToCalendar1, "Save to Calendar...", QKeySequence()},
-        {form->Print1, "Print...", QKeySequence()},
+        {form->components().Details1, "Details...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form->components().CopyResults1, "Copy Results",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {form->components().SaveToCalendar1, "Save to Calendar...", QKeySequence()},
+        {form->components().Print1, "Print...", QKeySequence()},
     };
     // Reset first, "Start From Scan or Transfer..." right after Details.
     const qsizetype places[] = {1, 3, 4, 5};
-    const QList<QAction*> menu = form->StopWatch1->actions();
+    const QList<QAction*> menu = form->components().StopWatch1->actions();
     for (std::size_t i = 0; i < std::size(items); ++i) {
         SCOPED_TRACE(items[i].caption);
         EXPECT_EQ(menu.value(places[i]), items[i].action);
@@ -195,20 +198,20 @@ TEST_F(DetailsTest, MenuItemsFollowTheResultsOnShow)
     QTest::keyClick(form.get(), Qt::Key_F1); // Reset blanks the results
     EXPECT_EQ(enabled(), 0);
     QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(form->findChild<window::DetailsDialog*>(), nullptr);
+    EXPECT_EQ(form->findChild<dialogs::DetailsDialog*>(), nullptr);
 
-    form->Calculate->click();
+    form->components().Calculate->click();
     EXPECT_EQ(enabled(), 4);
     pickDueDate(QDate(2014, 1, 1)); // a new due date blanks them too
     EXPECT_EQ(enabled(), 0);
-    form->BtnBack->click();
+    form->components().BtnBack->click();
     EXPECT_EQ(enabled(), 4);
-    emit form->DateTimePickerBD->closeUp();
+    emit form->components().DateTimePickerBD->closeUp();
     EXPECT_EQ(enabled(), 0);
 
     // A calculation that stops at an error leaves nothing to show.
-    form->CycleLength->setText(QStringLiteral("2000000000"));
-    form->Calculate->click();
+    form->components().CycleLength->setText(QStringLiteral("2000000000"));
+    form->components().Calculate->click();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(enabled(), 0);
 }
@@ -217,7 +220,7 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
 {
     openWithSeams();
     calculateWorkedExample();
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(str(dialog->windowTitle()), "Details");
@@ -272,7 +275,7 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
     dialog->onDatePicker()->setDate(QDate(2013, 5, 1));
     QTest::keyClick(dialog->onDatePicker(), Qt::Key_Up);
     EXPECT_NE(dialog->onDatePicker()->date(), QDate(2013, 5, 1));
-    EXPECT_EQ(dialog->details().on, window::toDate(dialog->onDatePicker()->date()));
+    EXPECT_EQ(dialog->details().on, widgets::toDate(dialog->onDatePicker()->date()));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -281,12 +284,12 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
     openWithSeams();
     calculateWorkedExample();
     ASSERT_TRUE(activate());
-    form->LutealPhase->setFocus();
+    form->components().LutealPhase->setFocus();
     const QStringList before = results();
     const QSize clientBefore = client();
-    const bool panelBefore = form->PnlInfo->isVisible();
+    const bool panelBefore = form->components().PnlInfo->isVisible();
 
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     // Tab walks the picker and the four buttons, then starts again.
     const QList<QWidget*> order = {dialog->copyButton(), dialog->saveButton(),
@@ -314,18 +317,18 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
         str(QAccessible::queryAccessibleInterface(dialog->onDatePicker())->text(QAccessible::Name)),
         "Weeks pregnant on");
 
-    QPointer<window::DetailsDialog> watched(dialog);
+    QPointer<dialogs::DetailsDialog> watched(dialog);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.isNull(); }));
     // The window keeps its focus for when it is active again (the offscreen platform does not
     // hand the activation back by itself, a window manager does).
-    EXPECT_EQ(form->focusWidget(), form->LutealPhase);
+    EXPECT_EQ(form->focusWidget(), form->components().LutealPhase);
     ASSERT_TRUE(activate());
-    EXPECT_EQ(QApplication::focusWidget(), form->LutealPhase);
+    EXPECT_EQ(QApplication::focusWidget(), form->components().LutealPhase);
     EXPECT_EQ(results(), before);
     EXPECT_EQ(client(), clientBefore);
-    EXPECT_EQ(form->PnlInfo->isVisible(), panelBefore);
+    EXPECT_EQ(form->components().PnlInfo->isVisible(), panelBefore);
     EXPECT_TRUE(form->lastCalculation());
     EXPECT_TRUE(errors.empty());
 }
@@ -339,18 +342,19 @@ TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
     QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_EQ(str(copied), report::copyText(report::makeDetails(*form->lastCalculation(),
-                                                                window::toDate(today))));
+                                                                widgets::toDate(today))));
     // Each result the window shows is a line of its own.
     const QStringList lines = copied.split(u'\n');
-    for (const QString& caption : {form->LblDueDate->text(), form->LblConceptionDate->text(),
-                                   form->LblFoetal->text(), form->PnlZodiac->text()}) {
+    for (const QString& caption :
+         {form->components().LblDueDate->text(), form->components().LblConceptionDate->text(),
+          form->components().LblFoetal->text(), form->components().PnlZodiac->text()}) {
         EXPECT_TRUE(
             lines.contains(QString::fromStdString(report::tidySpaces(caption.toStdString()))))
             << str(caption);
     }
 
     // The dialog's button copies the details on its picked date.
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     dialog->onDatePicker()->setDate(QDate(2013, 9, 13));
     QTest::keyClick(dialog->copyButton(), Qt::Key_Space);
@@ -367,7 +371,7 @@ TEST_F(DetailsTest, SaveToCalendarWritesTheFileAndReplacesAnEarlierOne)
     calendarFile = path(QStringLiteral("baby.ics"));
     writeFile(calendarFile, "an earlier file");
 
-    form->SaveToCalendar1->trigger();
+    form->components().SaveToCalendar1->trigger();
     EXPECT_TRUE(errors.empty());
     ASSERT_EQ(suggestedNames.size(), 1);
     EXPECT_EQ(str(suggestedNames[0]), "Ovalith due date 2013-12-06.ics");
@@ -382,7 +386,7 @@ TEST_F(DetailsTest, SaveToCalendarWritesTheFileAndReplacesAnEarlierOne)
 
     // From the dialog, its file dialog belongs to the dialog.
     QFile::remove(calendarFile);
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     dialog->saveButton()->click();
     EXPECT_EQ(dialogParents.value(1), dialog);
@@ -420,7 +424,7 @@ TEST_F(DetailsTest, AFailedSaveSaysSoAndKeepsTheEarlierFileWhole)
         SCOPED_TRACE(c.name);
         errors.clear();
         calendarFile = c.file;
-        form->SaveToCalendar1->trigger();
+        form->components().SaveToCalendar1->trigger();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(
             errors[0].text.startsWith(QStringLiteral("Could not save the calendar file \"") +
@@ -438,10 +442,10 @@ TEST_F(DetailsTest, AFailedSaveSaysSoAndKeepsTheEarlierFileWhole)
     // Dates a calendar file cannot hold: the due window reaches into the year 10000.
     errors.clear();
     calendarFile = path(QStringLiteral("late.ics"));
-    form->DateTimePickerBD->setDate(QDate(9999, 3, 20));
-    form->Calculate->click();
+    form->components().DateTimePickerBD->setDate(QDate(9999, 3, 20));
+    form->components().Calculate->click();
     ASSERT_TRUE(errors.empty());
-    form->SaveToCalendar1->trigger();
+    form->components().SaveToCalendar1->trigger();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(str(errors[0].text), "These dates reach beyond the year 9999, which a calendar file "
                                    "cannot hold. Nothing was saved.");
@@ -453,7 +457,7 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
     openWithSeams();
     calculateWorkedExample();
     printFile = path(QStringLiteral("details.pdf"));
-    form->Print1->trigger();
+    form->components().Print1->trigger();
     ASSERT_TRUE(errors.empty()) << str(errors[0].text);
     ASSERT_TRUE(QFile::exists(printFile));
 
@@ -463,7 +467,7 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
                                  {QStringLiteral("-layout"), printFile, QStringLiteral("-")})
                              .simplified();
     const report::Details details =
-        report::makeDetails(*form->lastCalculation(), window::toDate(today));
+        report::makeDetails(*form->lastCalculation(), widgets::toDate(today));
     QStringList expected = {QStringLiteral("Ovalith: due date details"),
                             QStringLiteral("On 1st May 2013")};
     for (const std::string& result : details.results)
@@ -513,7 +517,7 @@ TEST_F(DetailsTest, PrintFromTheDialogCancelAndFailure)
 {
     openWithSeams();
     calculateWorkedExample();
-    window::DetailsDialog* dialog = openDetails();
+    dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     dialog->onDatePicker()->setDate(QDate(2013, 9, 13));
 
@@ -551,9 +555,9 @@ TEST_F(DetailsTest, SavedFilesNeverGoThroughALinkTheyShouldNot)
     ASSERT_TRUE(QFile::link(target, path(QStringLiteral("new.pdf"))));
 
     calendarFile = path(QStringLiteral("new.ics"));
-    form->SaveToCalendar1->trigger();
+    form->components().SaveToCalendar1->trigger();
     printFile = path(QStringLiteral("new.pdf"));
-    form->Print1->trigger();
+    form->components().Print1->trigger();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(str(errors[0].text),
               "Could not save the calendar file \"" + str(QDir::toNativeSeparators(calendarFile)) +
@@ -567,7 +571,7 @@ TEST_F(DetailsTest, SavedFilesNeverGoThroughALinkTheyShouldNot)
     errors.clear();
     calendarFile = path(QStringLiteral("baby.ics"));
     writeFile(path(QStringLiteral("baby.ics.tmp4294967-0-0")), "BEGIN:VCALENDAR");
-    form->SaveToCalendar1->trigger();
+    form->components().SaveToCalendar1->trigger();
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("baby.ics.tmp4294967-0-0"))));
 
@@ -581,7 +585,7 @@ TEST_F(DetailsTest, SavedFilesNeverGoThroughALinkTheyShouldNot)
     calendarFile = shared + QStringLiteral("/due.ics");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("authorized_keys")), calendarFile));
     ASSERT_EQ(lchown(QFile::encodeName(calendarFile).constData(), 65534, 65534), 0);
-    form->SaveToCalendar1->trigger();
+    form->components().SaveToCalendar1->trigger();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].text.contains(QStringLiteral("a link another user made")))
         << str(errors[0].text);
@@ -615,8 +619,8 @@ TEST_F(DetailsTest, AFullDiskKeepsTheEarlierFilesAndSaysWhy)
         }
     }
 
-    form->SaveToCalendar1->trigger();
-    form->Print1->trigger();
+    form->components().SaveToCalendar1->trigger();
+    form->components().Print1->trigger();
     ASSERT_EQ(errors.size(), 2u);
     const QString reason =
         QString::fromStdString(std::error_code(ENOSPC, std::generic_category()).message());
@@ -637,12 +641,12 @@ TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
 {
     openWithSeams();
     // Long texts: two-digit days and long months in every range.
-    form->DateTimePickerBD->setDate(QDate(2013, 7, 28));
-    form->Calculate->click();
-    for (QAction* look : form->Theme1->actions()) {
+    form->components().DateTimePickerBD->setDate(QDate(2013, 7, 28));
+    form->components().Calculate->click();
+    for (QAction* look : form->components().Theme1->actions()) {
         SCOPED_TRACE(str(look->text()));
         look->trigger();
-        window::DetailsDialog* dialog = openDetails();
+        dialogs::DetailsDialog* dialog = openDetails();
         ASSERT_NE(dialog, nullptr);
         dialog->onDatePicker()->setDate(QDate(2013, 7, 27)); // the longest weeks text
         QApplication::processEvents();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-#include "window/accesskeys.h"
+#include "widgets/accesskeys.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -10,7 +10,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-namespace window {
+namespace widgets {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool AccessKeys::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace window
+} // namespace widgets

@@ -23,9 +23,13 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-namespace window {
-
+namespace widgets {
 class DatePicker;
+}
+
+namespace dialogs {
+
+using widgets::DatePicker;
 
 class StartFromDialog : public QDialog
 {
@@ -40,39 +44,44 @@ public:
 
     QPushButton* okButton() const;
 
-    // The ways in.
-    QRadioButton* ScanWay = nullptr;
-    QRadioButton* TransferWay = nullptr;
-    QRadioButton* ConceptionWay = nullptr;
-    QStackedWidget* Pages = nullptr;
+    // The fields, for tests and renderers to read and to drive as a user would.
+    struct Fields
+    {
+        // The ways in.
+        QRadioButton* scanWay = nullptr;
+        QRadioButton* transferWay = nullptr;
+        QRadioButton* conceptionWay = nullptr;
+        QStackedWidget* pages = nullptr;
 
-    // A scan: its date, and its age in weeks and days or the crown-rump length.
-    DatePicker* ScanDate = nullptr;
-    QLabel* ScanDateMessage = nullptr;
-    QRadioButton* ScanAgeChoice = nullptr;
-    QLineEdit* ScanAge = nullptr;
-    QLabel* ScanAgeMessage = nullptr;
-    QRadioButton* CrlChoice = nullptr;
-    QLineEdit* Crl = nullptr;
-    QLabel* CrlMessage = nullptr;
+        // A scan: its date, and its age in weeks and days or the crown-rump length.
+        DatePicker* scanDate = nullptr;
+        QLabel* scanDateMessage = nullptr;
+        QRadioButton* scanAgeChoice = nullptr;
+        QLineEdit* scanAge = nullptr;
+        QLabel* scanAgeMessage = nullptr;
+        QRadioButton* crlChoice = nullptr;
+        QLineEdit* crl = nullptr;
+        QLabel* crlMessage = nullptr;
 
-    // An IVF transfer: its date and the embryo's age.
-    DatePicker* TransferDate = nullptr;
-    QLabel* TransferDateMessage = nullptr;
-    QRadioButton* Day0 = nullptr;
-    QRadioButton* Day3 = nullptr;
-    QRadioButton* Day5 = nullptr;
+        // An IVF transfer: its date and the embryo's age.
+        DatePicker* transferDate = nullptr;
+        QLabel* transferDateMessage = nullptr;
+        QRadioButton* day0 = nullptr;
+        QRadioButton* day3 = nullptr;
+        QRadioButton* day5 = nullptr;
 
-    // A known conception date.
-    DatePicker* ConceptionDate = nullptr;
-    QLabel* ConceptionDateMessage = nullptr;
+        // A known conception date.
+        DatePicker* conceptionDate = nullptr;
+        QLabel* conceptionDateMessage = nullptr;
 
-    // What OK will give.
-    QLabel* FirstDayValue = nullptr;
-    QLabel* DueDateValue = nullptr;
-    QLabel* DifferenceLabel = nullptr;
-    QLabel* DifferenceValue = nullptr;
-    QDialogButtonBox* Buttons = nullptr;
+        // What OK will give.
+        QLabel* firstDayValue = nullptr;
+        QLabel* dueDateValue = nullptr;
+        QLabel* differenceLabel = nullptr;
+        QLabel* differenceValue = nullptr;
+        QDialogButtonBox* buttons = nullptr;
+    };
+    const Fields& fields() const { return m_fields; }
 
 private:
     QWidget* createScanPage();
@@ -90,6 +99,7 @@ private:
     QButtonGroup* m_measures = nullptr;
     QButtonGroup* m_embryoDays = nullptr;
     calculator::DatingResult m_result;
+    Fields m_fields;
 };
 
-} // namespace window
+} // namespace dialogs

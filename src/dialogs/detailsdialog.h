@@ -19,9 +19,13 @@
 class QLabel;
 class QPushButton;
 
-namespace window {
-
+namespace widgets {
 class DatePicker;
+}
+
+namespace dialogs {
+
+using widgets::DatePicker;
 
 class DetailsDialog : public QDialog
 {
@@ -70,4 +74,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-} // namespace window
+} // namespace dialogs

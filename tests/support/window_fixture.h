@@ -8,8 +8,9 @@
 #include "formstorage/formstorage.h"
 #include "styles/stylemanager.h"
 #include "support/tempfolder.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
 #include "window/agedate.h"
-#include "window/controls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -106,9 +107,9 @@ protected:
     // 0 or 1: the image of ImageList1 that Image1 shows; -1 for none or another.
     int shownImage() const
     {
-        const qint64 key = form->Image1->icon().cacheKey();
-        for (int i = 0; i < form->ImageList1->count(); ++i) {
-            if (form->ImageList1->GetIcon(i).cacheKey() == key)
+        const qint64 key = form->components().Image1->icon().cacheKey();
+        for (int i = 0; i < form->components().ImageList1->count(); ++i) {
+            if (form->components().ImageList1->GetIcon(i).cacheKey() == key)
                 return i;
         }
         return -1;
@@ -120,10 +121,12 @@ protected:
     QStringList stripOrder() const
     {
         QList<QWidget*> strips;
-        for (QWidget* strip :
-             {static_cast<QWidget*>(form->DateTime), static_cast<QWidget*>(form->Bevel2),
-              static_cast<QWidget*>(form->Bevel1), static_cast<QWidget*>(form->PnlInfo),
-              static_cast<QWidget*>(form->PnlZodiac), static_cast<QWidget*>(form->pnlBottom)}) {
+        for (QWidget* strip : {static_cast<QWidget*>(form->components().DateTime),
+                               static_cast<QWidget*>(form->components().Bevel2),
+                               static_cast<QWidget*>(form->components().Bevel1),
+                               static_cast<QWidget*>(form->components().PnlInfo),
+                               static_cast<QWidget*>(form->components().PnlZodiac),
+                               static_cast<QWidget*>(form->components().pnlBottom)}) {
             if (!strip->isHidden())
                 strips << strip;
         }
@@ -144,9 +147,10 @@ protected:
     // The captions that every calculation writes.
     QStringList results() const
     {
-        return {form->LblDueDate->text(), form->LblSeason->text(),         form->LblDue1->text(),
-                form->LblDue2->text(),    form->LblConceptionDate->text(), form->LblFoetal->text(),
-                form->PnlZodiac->text()};
+        return {form->components().LblDueDate->text(),        form->components().LblSeason->text(),
+                form->components().LblDue1->text(),           form->components().LblDue2->text(),
+                form->components().LblConceptionDate->text(), form->components().LblFoetal->text(),
+                form->components().PnlZodiac->text()};
     }
 
     static QStringList clearedResults()
@@ -163,7 +167,7 @@ protected:
     void pickDueDate(QDate date)
     {
         // As the user does it: the picker reports its change.
-        form->DateTimePickerRD->setDate(date);
+        form->components().DateTimePickerRD->setDate(date);
     }
 
     QDate today = QDate(2013, 5, 1);

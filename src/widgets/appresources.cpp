@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-#include "window/appresources.h"
+#include "widgets/appresources.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,7 +16,7 @@
 #include <chrono>
 #include <memory>
 
-namespace window {
+namespace widgets {
 
 namespace {
 
@@ -182,4 +182,4 @@ void setApplicationIconAfterFirstFrame()
     new IconAfterFirstFrame;
 }
 
-} // namespace window
+} // namespace widgets

@@ -20,7 +20,7 @@ class QLineEdit;
 class QShortcut;
 class QToolButton;
 
-namespace window {
+namespace widgets {
 
 // A push button with a glyph left of its caption; the glyph has its own disabled look.
 // Image1Click tells the Go buttons from other senders by this class.
@@ -59,56 +59,6 @@ private:
     int m_minimum;
     int m_maximum;
     int m_position;
-};
-
-// A date-only picker in the user's long date format with a drop-down month calendar.
-// Tab and Shift+Tab leave it (as in the design); the separators a date is typed with (space,
-// comma, full stop, slash, dash) and Ctrl+Left / Ctrl+Right move between its own fields and
-// stop at the first and last. Alt+Down drops the calendar down (F4, the other usual key, is the
-// window's Exit), and so does a click anywhere on the drop-down button. The weekday name always
-// follows the day, month and year, typed or pasted.
-class DatePicker : public QDateEdit
-{
-    Q_OBJECT
-public:
-    explicit DatePicker(QWidget* parent);
-
-    // The program's own setting of the date: no dateChanged, so no change handler runs.
-    void setDateQuietly(QDate date);
-
-    // Opens the drop-down calendar, as a click on the arrow does.
-    void dropDown();
-
-    // The strip of the control that drops the calendar down: the button, out to the control's
-    // edges.
-    QRect dropDownArea() const;
-
-    QValidator::State validate(QString& input, int& pos) const override;
-
-signals:
-    // The user changed the date. Neither the program's own setting counts nor an Enter or a
-    // focus change that leaves the date as it was, which QDateEdit reports as a change too.
-    void changed();
-    // The drop-down calendar closed.
-    void closeUp();
-
-protected:
-    bool focusNextPrevChild(bool next) override;
-    void childEvent(QChildEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QRect arrowButton() const;
-    // The next or previous field; none past the first or last.
-    void stepField(bool next);
-
-    QDate m_reported;          // the date as last reported or set quietly
-    bool m_inKeyPress = false; // QDateTimeEdit asks for another field from its key handling
-    int m_typedSection = -1;   // the field typed into last, while it is still the current one
 };
 
 // A fixed list of same-sized images, handed out by index.
@@ -189,4 +139,4 @@ private:
 // Sets a label's text; the label keeps its top-left corner and sizes itself to the text.
 void setCaption(QLabel* label, const QString& text);
 
-} // namespace window
+} // namespace widgets

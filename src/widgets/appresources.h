@@ -9,7 +9,7 @@
 #include <QIcon>
 #include <QString>
 
-namespace window {
+namespace widgets {
 
 // Registers the embedded "Ovalith Sans" faces (Liberation Sans cut to European Latin) once;
 // later calls only return the family.
@@ -31,4 +31,4 @@ QIcon applicationIcon();
 // all of the icon's sizes together, and drawing them need not hold up the first frame.
 void setApplicationIconAfterFirstFrame();
 
-} // namespace window
+} // namespace widgets

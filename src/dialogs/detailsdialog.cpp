@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-#include "window/detailsdialog.h"
+#include "dialogs/detailsdialog.h"
 
-#include "window/appresources.h"
-#include "window/controls.h"
-#include "window/conversions.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
+#include "widgets/dates.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -17,7 +18,7 @@
 
 #include <algorithm>
 
-namespace window {
+namespace dialogs {
 namespace {
 
 QString fromCore(const std::string& text)
@@ -79,7 +80,7 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     setAccessibleDescription(QStringLiteral(
         "Weeks pregnant, trimester and the usual milestones of the last calculation."));
     // The first layout gives the rows; refresh() fills them.
-    m_details = report::makeDetails(m_calculation, toDate(today));
+    m_details = report::makeDetails(m_calculation, widgets::toDate(today));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -108,7 +109,8 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     onCaption->setTextFormat(Qt::AutoText); // shows the access letter
     m_onDate = new DatePicker(onDateBox);
     m_onDate->setObjectName(QStringLiteral("DetailsOnDatePicker"));
-    m_onDate->setDateRange(toQDate(calculator::kPickerMin), toQDate(calculator::kPickerMax));
+    m_onDate->setDateRange(widgets::toQDate(calculator::kPickerMin),
+                           widgets::toQDate(calculator::kPickerMax));
     m_onDate->setDateQuietly(today);
     m_onDate->setMinimumWidth(201); // the main window's first-day picker: the longest date fits
     m_onDate->setToolTip(QStringLiteral("The date to count the weeks on"));
@@ -178,7 +180,7 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
 
     // The window's font throughout: under a style sheet children no longer inherit it. The
     // weight is set, not left to inherit, or the boxes' bold titles would pass it on.
-    QFont font = windowFont();
+    QFont font = widgets::windowFont();
     font.setBold(false);
     setFont(font);
     QFont title = font;
@@ -199,7 +201,7 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
 
 void DetailsDialog::refresh()
 {
-    m_details = report::makeDetails(m_calculation, toDate(m_onDate->date()));
+    m_details = report::makeDetails(m_calculation, widgets::toDate(m_onDate->date()));
     const auto show = [](const std::vector<Value>& shown, const std::vector<report::Row>& rows) {
         for (std::size_t i = 0; i < shown.size() && i < rows.size(); ++i) {
             const QString value = fromCore(rows[i].value);
@@ -218,4 +220,4 @@ void DetailsDialog::refresh()
     m_adviceNote->setText(fromCore(m_details.adviceNote));
 }
 
-} // namespace window
+} // namespace dialogs

@@ -7,7 +7,7 @@
 // them: each caption without a marker gets one of its own letters (or digits) marked with "&",
 // unique within its menu, a word's first letter preferred. A caption that has a marker keeps
 // it, and claims its letter first. Captions are looked at again whenever a menu's items
-// change and just before a menu opens; StripHotkey reads a marked caption back unchanged.
+// change and just before a menu opens; window::StripHotkey reads a marked caption back unchanged.
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-namespace window {
+namespace widgets {
 
 class AccessKeys : public QObject
 {
@@ -51,4 +51,4 @@ QString withAccessKey(const QString& caption, const QString& taken);
 // The marked letter of a caption, or a null QChar.
 QChar accessKeyOf(const QString& caption);
 
-} // namespace window
+} // namespace widgets

@@ -4,16 +4,18 @@
 #pragma once
 
 // Taking the details along: the clipboard, a calendar file, a printed page. The texts all come
-// from report::; these only hand them to Qt. Failures throw window::Error for the error box.
+// from report::; these only hand them to Qt. Failures throw widgets::Error for the error box.
 
 #include "report/details.h"
+#include "widgets/error.h"
 
 #include <QDateTime>
 #include <QString>
 
 class QPrinter;
+class QWidget;
 
-namespace window {
+namespace dialogs {
 
 // The details as plain text on the clipboard.
 void copyDetails(const report::Details& details);
@@ -23,7 +25,7 @@ QString calendarFileName(const calculator::AgeInputs& calculation);
 
 // Writes the calendar file through a new file that then replaces the old, so a failure leaves
 // any earlier file whole; by the settings file's rules for links and other users' files in
-// shared folders. Throws Error naming the file and why, and that nothing was changed.
+// shared folders. Throws widgets::Error naming the file and why, and that nothing was changed.
 void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calculation,
                       const QDateTime& now);
 
@@ -31,8 +33,14 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
 QString summaryHtml(const report::Details& details);
 
 // Prints the summary on one page, shrunk to fit when the paper is small; a PDF file is made
-// aside and then written as the calendar file is. Throws Error when the printer cannot start,
-// the page cannot be finished or the file cannot be written.
+// aside and then written as the calendar file is. Throws widgets::Error when the printer cannot
+// start, the page cannot be finished or the file cannot be written.
 void printSummary(QPrinter& printer, const report::Details& details);
 
-} // namespace window
+// Asks where to save the calendar file, in the documents folder at first; empty when cancelled.
+QString askCalendarFileName(QWidget* parent, const QString& suggestedName);
+
+// The print dialog for the details; false when cancelled.
+bool askPrinter(QWidget* parent, QPrinter& printer);
+
+} // namespace dialogs

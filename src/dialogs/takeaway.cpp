@@ -1,32 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
-#include "window/takeaway.h"
+#include "dialogs/takeaway.h"
 
 #include "calculator/gestation.h"
 #include "report/icalendar.h"
-#include "window/appresources.h"
-#include "window/conversions.h"
-
 #include "settings/settingsplatform.h"
+#include "widgets/appresources.h"
+#include "widgets/dates.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <filesystem>
 #include <string_view>
 
-namespace window {
+namespace dialogs {
 namespace {
 
 QString fromCore(const std::string& text)
@@ -70,9 +72,9 @@ void writeFileSafely(const QString& fileName, std::string_view bytes, const QStr
         settings::removeLeftoverTemporaries(*real);
     const settings::WriteResult result = settings::replaceFileAtomically(path, bytes);
     if (!result) {
-        throw Error(failure.arg(QDir::toNativeSeparators(fileName)) + QStringLiteral(": ") +
-                    QString::fromStdString(result.reason()) +
-                    QStringLiteral(". Any earlier file of that name is unchanged."));
+        throw widgets::Error(failure.arg(QDir::toNativeSeparators(fileName)) +
+                             QStringLiteral(": ") + QString::fromStdString(result.reason()) +
+                             QStringLiteral(". Any earlier file of that name is unchanged."));
     }
 }
 
@@ -91,8 +93,8 @@ void copyDetails(const report::Details& details)
 
 QString calendarFileName(const calculator::AgeInputs& calculation)
 {
-    const QDate due = toQDate(calculator::dueDateFor(calculation.firstDay, calculation.cycleDays,
-                                                     calculation.lutealDays));
+    const QDate due = widgets::toQDate(calculator::dueDateFor(
+        calculation.firstDay, calculation.cycleDays, calculation.lutealDays));
     return QStringLiteral("Ovalith due date %1.ics").arg(due.toString(Qt::ISODate));
 }
 
@@ -102,8 +104,9 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
     const std::optional<std::string> text = report::iCalendarText(
         calculation, std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}});
     if (!text) {
-        throw Error(QStringLiteral("These dates reach beyond the year 9999, which a calendar "
-                                   "file cannot hold. Nothing was saved."));
+        throw widgets::Error(
+            QStringLiteral("These dates reach beyond the year 9999, which a calendar "
+                           "file cannot hold. Nothing was saved."));
     }
     writeFileSafely(fileName, *text, QStringLiteral("Could not save the calendar file \"%1\""));
 }
@@ -129,7 +132,7 @@ void printSummary(QPrinter& printer, const report::Details& details)
 {
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
-    QFont font(registerFonts());
+    QFont font(widgets::registerFonts());
     font.setPointSizeF(11);
     document.setDefaultFont(font);
     document.setHtml(summaryHtml(details));
@@ -142,9 +145,10 @@ void printSummary(QPrinter& printer, const report::Details& details)
     QTemporaryDir scratch;
     if (!pdfFile.isEmpty()) {
         if (!scratch.isValid())
-            throw Error(QStringLiteral("Could not print to the file \"%1\": no room for the "
-                                       "page while it is made (%2).")
-                            .arg(QDir::toNativeSeparators(pdfFile), scratch.errorString()));
+            throw widgets::Error(
+                QStringLiteral("Could not print to the file \"%1\": no room for the "
+                               "page while it is made (%2).")
+                    .arg(QDir::toNativeSeparators(pdfFile), scratch.errorString()));
         printer.setOutputFileName(scratch.filePath(QStringLiteral("page.pdf")));
     }
     const auto restoreName = qScopeGuard([&printer, &pdfFile] {
@@ -156,7 +160,8 @@ void printSummary(QPrinter& printer, const report::Details& details)
     if (!painter.begin(&printer)) {
         const QString target =
             pdfFile.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(pdfFile);
-        throw Error(QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
+        throw widgets::Error(
+            QStringLiteral("Could not print: \"%1\" cannot be written to.").arg(target));
     }
     const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
     document.setPageSize(QSizeF(page.width(), 1e9)); // one tall page: no breaks
@@ -173,19 +178,42 @@ void printSummary(QPrinter& printer, const report::Details& details)
     context.palette.setColor(QPalette::Text, Qt::black);
     document.documentLayout()->draw(&painter, context);
     if (!painter.end())
-        throw Error(QStringLiteral("Could not finish printing the page."));
+        throw widgets::Error(QStringLiteral("Could not finish printing the page."));
     if (pdfFile.isEmpty())
         return;
     QFile made(printer.outputFileName());
     const QByteArray bytes = made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
     if (!isWholePdf(bytes))
-        throw Error(QStringLiteral("Could not print to the file \"%1\": the page could not be "
-                                   "made in full (is the disk full?). Any earlier file of that "
-                                   "name is unchanged.")
-                        .arg(QDir::toNativeSeparators(pdfFile)));
+        throw widgets::Error(
+            QStringLiteral("Could not print to the file \"%1\": the page could not be "
+                           "made in full (is the disk full?). Any earlier file of that "
+                           "name is unchanged.")
+                .arg(QDir::toNativeSeparators(pdfFile)));
     writeFileSafely(pdfFile,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                     QStringLiteral("Could not print to the file \"%1\""));
 }
 
-} // namespace window
+QString askCalendarFileName(QWidget* parent, const QString& suggestedName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QFileDialog dialog(parent, QStringLiteral("Save to Calendar"),
+                       QDir(folder).filePath(suggestedName),
+                       QStringLiteral("iCalendar files (*.ics)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ics"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool askPrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Details"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace dialogs

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
+#include "dialogs/startfrom.h"
+
+#include "calculator/calcage.h"
+#include "widgets/appresources.h"
+#include "widgets/controls.h"
+#include "widgets/datepicker.h"
+#include "widgets/dates.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+namespace dialogs {
+
+namespace {
+
+QString fromCore(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Wide enough for the longest date the pickers can show, as in the window.
+constexpr int kPickerWidth = 201;
+
+QLabel* newLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::Date> currentDueDate,
+                                 QWidget* parent)
+    : QDialog(parent), m_today(today), m_currentDueDate(currentDueDate)
+{
+    setObjectName(QStringLiteral("StartFromDialog"));
+    setWindowTitle(QStringLiteral("Start From Scan or Transfer"));
+    // A fixed size: a title and a close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(widgets::windowFont());
+    setLayoutDirection(Qt::LeftToRight);
+
+    auto* ways = new QGroupBox(QStringLiteral("Start from"), this);
+    m_fields.scanWay = new QRadioButton(QStringLiteral("A dating &scan"), ways);
+    m_fields.transferWay = new QRadioButton(QStringLiteral("An &IVF transfer"), ways);
+    m_fields.conceptionWay =
+        new QRadioButton(QStringLiteral("A known &conception (ovulation) date"), ways);
+    m_ways = new QButtonGroup(this);
+    m_ways->addButton(m_fields.scanWay, static_cast<int>(calculator::DatingWay::Scan));
+    m_ways->addButton(m_fields.transferWay, static_cast<int>(calculator::DatingWay::Transfer));
+    m_ways->addButton(m_fields.conceptionWay, static_cast<int>(calculator::DatingWay::Conception));
+    m_fields.scanWay->setChecked(true);
+    auto* waysLayout = new QVBoxLayout(ways);
+    waysLayout->setSpacing(4);
+    for (QRadioButton* way : {m_fields.scanWay, m_fields.transferWay, m_fields.conceptionWay})
+        waysLayout->addWidget(way);
+
+    m_fields.pages = new QStackedWidget(this);
+    m_fields.pages->addWidget(createScanPage());
+    m_fields.pages->addWidget(createTransferPage());
+    m_fields.pages->addWidget(createConceptionPage());
+
+    QWidget* results = createResults();
+
+    m_fields.buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okButton()->setDefault(true);
+    okButton()->setAccessibleDescription(
+        QStringLiteral("Puts the first day into the window and calculates."));
+    connect(m_fields.buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_fields.buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ways);
+    layout->addWidget(m_fields.pages);
+    layout->addWidget(results);
+    layout->addWidget(m_fields.buttons);
+    // As large as its contents at every font and scale, and no larger.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // A style sheet keeps fonts from passing to children: each takes the window's own.
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->setFont(widgets::windowFont());
+
+    // Room for the longest message beside every field, so that the dialog never changes size;
+    // an empty label keeps its line.
+    const QFontMetrics metrics(widgets::windowFont());
+    int messageWidth =
+        metrics.horizontalAdvance(QStringLiteral("84.0 mm gives a scan age of 14+0"));
+    for (std::string_view message : calculator::datingFieldMessages())
+        messageWidth =
+            std::max(messageWidth, metrics.horizontalAdvance(QString::fromUtf8(
+                                       message.data(), static_cast<qsizetype>(message.size()))));
+    for (QLabel* message : {m_fields.scanDateMessage, m_fields.scanAgeMessage, m_fields.crlMessage,
+                            m_fields.transferDateMessage, m_fields.conceptionDateMessage}) {
+        message->setMinimumWidth(messageWidth + 2);
+    }
+    m_fields.differenceValue->setMinimumWidth(
+        metrics.horizontalAdvance(QStringLiteral("99999 days earlier than the date from "
+                                                 "the last period")) +
+        2);
+
+    connect(m_ways, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            refresh();
+    });
+    for (QButtonGroup* group : {m_measures, m_embryoDays}) {
+        connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+            if (checked)
+                refresh();
+        });
+    }
+    // Typing in a measure's field picks that measure.
+    connect(m_fields.scanAge, &QLineEdit::textEdited, this,
+            [this] { m_fields.scanAgeChoice->setChecked(true); });
+    connect(m_fields.crl, &QLineEdit::textEdited, this,
+            [this] { m_fields.crlChoice->setChecked(true); });
+    for (QLineEdit* edit : {m_fields.scanAge, m_fields.crl})
+        connect(edit, &QLineEdit::textChanged, this, &StartFromDialog::refresh);
+    refresh();
+    m_fields.scanWay->setFocus();
+}
+
+QPushButton* StartFromDialog::okButton() const
+{
+    return m_fields.buttons->button(QDialogButtonBox::Ok);
+}
+
+QLabel* StartFromDialog::newMessage(QWidget* parent)
+{
+    QLabel* message = newLabel(QString(), parent);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return message;
+}
+
+DatePicker* StartFromDialog::newDatePicker(QWidget* parent, const QString& name)
+{
+    auto* picker = new DatePicker(parent);
+    picker->setDateRange(widgets::toQDate(calculator::kPickerMin),
+                         widgets::toQDate(calculator::kPickerMax));
+    picker->setDateQuietly(widgets::toQDate(m_today));
+    picker->setMinimumWidth(kPickerWidth);
+    picker->setAccessibleName(name);
+    connect(picker, &QDateEdit::dateChanged, this, &StartFromDialog::refresh);
+    // Typing that leaves no whole date changes no date; the text shows it.
+    if (auto* edit = picker->findChild<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, &StartFromDialog::refresh);
+    return picker;
+}
+
+QWidget* StartFromDialog::createScanPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+
+    QLabel* dateLabel = newLabel(QStringLiteral("Scan da&te:"), page);
+    m_fields.scanDate = newDatePicker(page, QStringLiteral("Scan date"));
+    dateLabel->setBuddy(m_fields.scanDate);
+    m_fields.scanDateMessage = newMessage(page);
+
+    m_fields.scanAgeChoice = new QRadioButton(QStringLiteral("Scan &age, weeks+days:"), page);
+    m_fields.scanAge = new QLineEdit(page);
+    m_fields.scanAge->setAccessibleName(QStringLiteral("Scan age in weeks and days"));
+    m_fields.scanAge->setPlaceholderText(QStringLiteral("12+3"));
+    m_fields.scanAgeMessage = newMessage(page);
+
+    m_fields.crlChoice = new QRadioButton(QStringLiteral("C&rown-rump length, mm:"), page);
+    m_fields.crl = new QLineEdit(page);
+    m_fields.crl->setAccessibleName(QStringLiteral("Crown-rump length in millimetres"));
+    m_fields.crl->setPlaceholderText(QStringLiteral("45.2"));
+    m_fields.crlMessage = newMessage(page);
+
+    m_measures = new QButtonGroup(this);
+    m_measures->addButton(m_fields.scanAgeChoice,
+                          static_cast<int>(calculator::ScanMeasure::WeeksAndDays));
+    m_measures->addButton(m_fields.crlChoice,
+                          static_cast<int>(calculator::ScanMeasure::CrownRumpLength));
+    m_fields.scanAgeChoice->setChecked(true);
+
+    const int editWidth =
+        QFontMetrics(widgets::windowFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
+    for (QLineEdit* edit : {m_fields.scanAge, m_fields.crl}) {
+        edit->setMaxLength(20);
+        edit->setMinimumWidth(editWidth);
+    }
+
+    grid->addWidget(dateLabel, 0, 0);
+    grid->addWidget(m_fields.scanDate, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.scanDateMessage, 1, 1);
+    grid->addWidget(m_fields.scanAgeChoice, 2, 0);
+    grid->addWidget(m_fields.scanAge, 2, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.scanAgeMessage, 3, 1);
+    grid->addWidget(m_fields.crlChoice, 4, 0);
+    grid->addWidget(m_fields.crl, 4, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.crlMessage, 5, 1);
+    grid->setRowStretch(6, 1);
+    return page;
+}
+
+QWidget* StartFromDialog::createTransferPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+
+    QLabel* dateLabel = newLabel(QStringLiteral("Transfer da&te:"), page);
+    m_fields.transferDate = newDatePicker(page, QStringLiteral("Transfer date"));
+    dateLabel->setBuddy(m_fields.transferDate);
+    m_fields.transferDateMessage = newMessage(page);
+
+    QLabel* ageLabel = newLabel(QStringLiteral("Embryo's age:"), page);
+    m_fields.day0 =
+        new QRadioButton(QStringLiteral("Day &0: egg collection or insemination"), page);
+    m_fields.day3 = new QRadioButton(QStringLiteral("Day &3"), page);
+    m_fields.day5 = new QRadioButton(QStringLiteral("Day &5"), page);
+    m_embryoDays = new QButtonGroup(this);
+    m_embryoDays->addButton(m_fields.day0, 0);
+    m_embryoDays->addButton(m_fields.day3, 3);
+    m_embryoDays->addButton(m_fields.day5, 5);
+    m_fields.day5->setChecked(true);
+    for (QRadioButton* day : {m_fields.day0, m_fields.day3, m_fields.day5})
+        day->setAccessibleDescription(QStringLiteral("The embryo's age at transfer"));
+
+    grid->addWidget(dateLabel, 0, 0);
+    grid->addWidget(m_fields.transferDate, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.transferDateMessage, 1, 1);
+    grid->addWidget(ageLabel, 2, 0);
+    grid->addWidget(m_fields.day0, 2, 1);
+    grid->addWidget(m_fields.day3, 3, 1);
+    grid->addWidget(m_fields.day5, 4, 1);
+    grid->setRowStretch(5, 1);
+    return page;
+}
+
+QWidget* StartFromDialog::createConceptionPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+
+    QLabel* dateLabel = newLabel(QStringLiteral("Conception da&te:"), page);
+    m_fields.conceptionDate = newDatePicker(page, QStringLiteral("Conception date"));
+    dateLabel->setBuddy(m_fields.conceptionDate);
+    m_fields.conceptionDateMessage = newMessage(page);
+
+    grid->addWidget(dateLabel, 0, 0);
+    grid->addWidget(m_fields.conceptionDate, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_fields.conceptionDateMessage, 1, 1);
+    grid->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* StartFromDialog::createResults()
+{
+    auto* box = new QGroupBox(QStringLiteral("This gives"), this);
+    auto* grid = new QGridLayout(box);
+    m_fields.firstDayValue = newLabel(QString(), box);
+    m_fields.dueDateValue = newLabel(QString(), box);
+    m_fields.differenceLabel = newLabel(QStringLiteral("Difference:"), box);
+    m_fields.differenceValue = newLabel(QString(), box);
+    grid->addWidget(newLabel(QStringLiteral("First day of the last period:"), box), 0, 0);
+    grid->addWidget(m_fields.firstDayValue, 0, 1);
+    grid->addWidget(newLabel(QStringLiteral("Due date:"), box), 1, 0);
+    grid->addWidget(m_fields.dueDateValue, 1, 1);
+    grid->addWidget(m_fields.differenceLabel, 2, 0);
+    grid->addWidget(m_fields.differenceValue, 2, 1);
+    grid->setColumnStretch(1, 1);
+    // Compared only with a due date on show.
+    m_fields.differenceLabel->setVisible(m_currentDueDate.has_value());
+    m_fields.differenceValue->setVisible(m_currentDueDate.has_value());
+    for (QLabel* value : {m_fields.firstDayValue, m_fields.dueDateValue, m_fields.differenceValue})
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return box;
+}
+
+calculator::DatingInputs StartFromDialog::inputs() const
+{
+    const auto dateOf = [](const DatePicker* picker) -> std::optional<calendar::Date> {
+        if (!picker->hasAcceptableInput())
+            return std::nullopt;
+        return widgets::toDate(picker->date());
+    };
+    calculator::DatingInputs in;
+    in.way = static_cast<calculator::DatingWay>(m_ways->checkedId());
+    in.today = m_today;
+    in.currentDueDate = m_currentDueDate;
+    in.scanDate = dateOf(m_fields.scanDate);
+    in.measure = static_cast<calculator::ScanMeasure>(m_measures->checkedId());
+    in.scanAge = m_fields.scanAge->text().toStdString();
+    in.crl = m_fields.crl->text().toStdString();
+    in.transferDate = dateOf(m_fields.transferDate);
+    in.embryoDays = m_embryoDays->checkedId();
+    in.conceptionDate = dateOf(m_fields.conceptionDate);
+    return in;
+}
+
+void StartFromDialog::refresh()
+{
+    // Called while the dialog is still being built.
+    if (!m_fields.buttons)
+        return;
+    m_result = calculator::workOutDating(inputs());
+    m_fields.pages->setCurrentIndex(m_ways->checkedId());
+
+    const auto show = [](QLabel* message, QWidget* field, const std::string& text) {
+        message->setText(fromCore(text));
+        // Screen readers hear what is wrong with a field together with the field.
+        field->setAccessibleDescription(fromCore(text));
+    };
+    show(m_fields.scanDateMessage, m_fields.scanDate, m_result.scanDateMessage);
+    show(m_fields.scanAgeMessage, m_fields.scanAge, m_result.scanAgeMessage);
+    show(m_fields.crlMessage, m_fields.crl,
+         m_result.crlMessage.empty() ? m_result.crlNote : m_result.crlMessage);
+    show(m_fields.transferDateMessage, m_fields.transferDate, m_result.transferDateMessage);
+    show(m_fields.conceptionDateMessage, m_fields.conceptionDate, m_result.conceptionDateMessage);
+
+    m_fields.firstDayValue->setText(fromCore(m_result.firstDayText));
+    m_fields.dueDateValue->setText(fromCore(m_result.dueDateText));
+    m_fields.differenceValue->setText(fromCore(m_result.differenceText));
+    okButton()->setEnabled(m_result.acceptable());
+}
+
+} // namespace dialogs
