@@ -14,18 +14,13 @@ namespace {
 
 using calendar::Days;
 
-constexpr std::int64_t kGestationDays = 280;
-constexpr std::int64_t kReferenceCycle = 28;
-constexpr std::int64_t kReferenceLuteal = 14;
-constexpr Days kDueWindowHalf{14};
-constexpr Days kConceptionAfterFirstDay{14};
 constexpr std::int64_t kMaxFoetalDays = 315; // a larger age shows as 0
 
 // The shift of D from F; int32 parameters put it within [-2^32, 2^32], so no overflow in 64 bits.
 constexpr Days dueOffset(std::int32_t cycleDays, std::int32_t lutealDays) noexcept
 {
-    return Days{kGestationDays + (std::int64_t{cycleDays} - kReferenceCycle) -
-                (std::int64_t{lutealDays} - kReferenceLuteal)};
+    return kGestationDays + Days{(std::int64_t{cycleDays} - kDefaultCycleDays) -
+                                 (std::int64_t{lutealDays} - kDefaultLutealDays)};
 }
 
 // Days from conception to today; 0 before or on the conception date and past the cut.
@@ -88,7 +83,7 @@ AgeResult CalcAge(const AgeInputs& in)
     r.due1Text = "(Between the " + datePhrase(r.dueDate - kDueWindowHalf);
     r.due2Text = "and the " + datePhrase(r.dueDate + kDueWindowHalf) + ")";
 
-    const Date conception = in.firstDay + kConceptionAfterFirstDay;
+    const Date conception = in.firstDay + kConceptionDay;
     r.conceptionText = std::string(kClearConception) + datePhrase(conception);
     r.foetalText = foetalAgeText(foetalAgeDays(conception, in.today));
 

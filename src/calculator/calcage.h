@@ -6,6 +6,7 @@
 // The gestation arithmetic and every result text the window shows. No window, no clock:
 // the caller passes today's date and applies the texts to its controls in the order given.
 
+#include "calculator/reference.h"
 #include "calendar/civil.h"
 
 #include <cstdint>
@@ -33,10 +34,6 @@ inline constexpr std::string_view kClearConception = "Conception Date:  ";
 inline constexpr std::string_view kClearSign = "Sign:";
 inline constexpr std::string_view kClearFoetal = "Foetal Age:  ";
 // LblDue1, LblDue2 and LblSeason are cleared to empty.
-
-// The reference values of CycleDays and LutealDays, also what the edits start with.
-inline constexpr std::int32_t kDefaultCycleDays = 28;
-inline constexpr std::int32_t kDefaultLutealDays = 14;
 
 struct AgeInputs
 {

@@ -9,6 +9,7 @@
 //
 // Every check returns the message to show beside its field; nothing here throws.
 
+#include "calculator/reference.h"
 #include "calendar/civil.h"
 
 #include <cstdint>
@@ -40,9 +41,6 @@ inline constexpr Days kMaxScanAge{44 * 7 + 6};
 // Crown-rump lengths accepted, in tenths of a millimetre: 10.0 to 84.0 mm.
 inline constexpr int kMinCrlTenths = 100;
 inline constexpr int kMaxCrlTenths = 840;
-
-// The day of conception in the reference cycle, and so also day 0 of an embryo.
-inline constexpr Days kConceptionDay{14};
 
 // A scan age as typed, or the message saying what is wrong with it.
 struct ScanAgeField

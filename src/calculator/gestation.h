@@ -7,6 +7,7 @@
 // is counted from the first day that the due date implies, 280 days before it, whatever the
 // first day entered and the cycle and luteal lengths were.
 
+#include "calculator/reference.h"
 #include "calendar/civil.h"
 
 #include <array>
@@ -19,8 +20,8 @@ namespace calculator {
 
 using calendar::Date;
 
-inline constexpr calendar::Days kDueAfterCountStart{280}; // 40+0
-inline constexpr std::int64_t kLastCountedDay = 42 * 7;   // 42+0; later days are not numbered
+inline constexpr calendar::Days kDueAfterCountStart = kGestationDays; // 40+0
+inline constexpr std::int64_t kLastCountedDay = 42 * 7; // 42+0; later days are not numbered
 
 // The first day of the count: D - 280 days.
 constexpr Date countStartFor(Date dueDate) noexcept

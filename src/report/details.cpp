@@ -12,7 +12,7 @@ namespace {
 
 using calendar::Days;
 
-constexpr Days kDueWindowHalf{14};
+using calculator::kDueWindowHalf;
 
 std::string daysText(std::int32_t days)
 {

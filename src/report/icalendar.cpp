@@ -13,7 +13,7 @@ namespace {
 using calendar::Days;
 
 constexpr std::size_t kMaxOctets = 75;
-constexpr Days kDueWindowHalf{14};
+using calculator::kDueWindowHalf;
 constexpr Date kFirstWritable = calendar::encodeDate(1, 1, 1);
 constexpr Date kLastWritable = calendar::encodeDate(9999, 12, 31);
 
