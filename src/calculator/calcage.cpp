@@ -14,8 +14,6 @@ namespace {
 
 using calendar::Days;
 
-constexpr std::int64_t kMaxFoetalDays = 315; // a larger age shows as 0
-
 // The shift of D from F; int32 parameters put it within [-2^32, 2^32], so no overflow in 64 bits.
 constexpr Days dueOffset(std::int32_t cycleDays, std::int32_t lutealDays) noexcept
 {
@@ -29,7 +27,7 @@ std::int64_t foetalAgeDays(Date conception, Date today) noexcept
     if (today < conception)
         return 0;
     const std::int64_t age = (today - conception).count();
-    return age > kMaxFoetalDays ? 0 : age; // [0, 315]
+    return age > kMaxFoetalAgeDays ? 0 : age; // [0, 315]
 }
 
 // The spacing is deliberate: "1 week" but "2  weeks", "1  day", " , 1 day", " ,  2 days".
@@ -73,28 +71,46 @@ Date firstDayFor(Date dueDate, std::int32_t cycleDays, std::int32_t lutealDays) 
     return dueDate - dueOffset(cycleDays, lutealDays);
 }
 
+std::string foetalAgeWords(std::int64_t days)
+{
+    const auto count = [](std::int64_t n, std::string_view one, std::string_view many) {
+        return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
+    };
+    if (days == 0)
+        return "0";
+    if (days < 7)
+        return count(days, "day", "days");
+    std::string text = count(days / 7, "week", "weeks");
+    if (days % 7 != 0)
+        text += ", " + count(days % 7, "day", "days");
+    return text;
+}
+
 AgeResult CalcAge(const AgeInputs& in)
 {
     AgeResult r;
     r.dueDate = dueDateFor(in.firstDay, in.cycleDays, in.lutealDays);
+    r.dueWindowFirst = r.dueDate - kDueWindowHalf;
+    r.dueWindowLast = r.dueDate + kDueWindowHalf;
+    r.conceptionDate = in.firstDay + kConceptionDay;
+    r.foetalAgeDays = foetalAgeDays(r.conceptionDate, in.today);
+    r.season = SeasonName(static_cast<std::uint16_t>(calendar::decodeDate(r.dueDate).month));
+    // The signs belong to the first day, not to the due date.
+    if (in.signsWanted)
+        r.signs = signs::CalcSigns(in.firstDay);
 
     r.dueDateText = std::string(kClearDueDate) + datePhrase(r.dueDate);
-    r.seasonText = SeasonName(static_cast<std::uint16_t>(calendar::decodeDate(r.dueDate).month));
-    r.due1Text = "(Between the " + datePhrase(r.dueDate - kDueWindowHalf);
-    r.due2Text = "and the " + datePhrase(r.dueDate + kDueWindowHalf) + ")";
-
-    const Date conception = in.firstDay + kConceptionDay;
-    r.conceptionText = std::string(kClearConception) + datePhrase(conception);
-    r.foetalText = foetalAgeText(foetalAgeDays(conception, in.today));
-
-    if (in.signsWanted) {
-        // The signs belong to the first day, not to the due date.
-        const signs::Signs s = signs::CalcSigns(in.firstDay);
+    r.seasonText = r.season;
+    r.due1Text = "(Between the " + datePhrase(r.dueWindowFirst);
+    r.due2Text = "and the " + datePhrase(r.dueWindowLast) + ")";
+    r.conceptionText = std::string(kClearConception) + datePhrase(r.conceptionDate);
+    r.foetalText = foetalAgeText(r.foetalAgeDays);
+    if (r.signs) {
         std::string line = "Sign:  ";
-        line += s.zodiac;
-        if (s.chineseYear) {
+        line += r.signs->zodiac;
+        if (r.signs->chineseYear) {
             line += "        Year: ";
-            line += *s.chineseYear;
+            line += *r.signs->chineseYear;
         }
         r.signLine = std::move(line);
     }

@@ -8,6 +8,7 @@
 
 #include "calculator/reference.h"
 #include "calendar/civil.h"
+#include "signs/calcsigns.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,9 +45,18 @@ struct AgeInputs
     bool signsWanted = true;                      // PnlZodiac is visible
 };
 
-// Every result of one calculation, in the order the window writes them.
+// Every result of one calculation: the values, and the texts the window writes, in the order
+// it writes them. Whatever is not a caption (details, copied and printed text, calendar files,
+// what a screen reader hears) is built from the values.
 struct AgeResult
 {
+    Date dueWindowFirst;               // D - 14
+    Date dueWindowLast;                // D + 14
+    Date conceptionDate;               // F + 14
+    std::int64_t foetalAgeDays = 0;    // [0, kMaxFoetalAgeDays]; 0 before conception and past it
+    std::string_view season;           // of the due date, southern hemisphere
+    std::optional<signs::Signs> signs; // of the first day; empty when not wanted
+
     std::string dueDateText;    // LblDueDate, "Due Date:  6th  December  2013"
     Date dueDate;               // D, for DateTimePickerRD; may lie outside the picker range
     std::string seasonText;     // LblSeason
@@ -59,6 +69,12 @@ struct AgeResult
     // False when DateTimePickerRD must refuse dueDate: the window then stops after dueDateText.
     bool dueDateInPickerRange() const noexcept { return inPickerRange(dueDate); }
 };
+
+// Beyond this many days from conception the foetal age shows as 0.
+inline constexpr std::int64_t kMaxFoetalAgeDays = 315;
+
+// The foetal age in running text: "0", "1 day", "5 days", "1 week", "6 weeks, 5 days".
+std::string foetalAgeWords(std::int64_t days);
 
 // The calculation. Never fails: every date a signed 32-bit parameter can reach is phrased.
 // Every text is computed even when dueDate lies outside the picker range. firstDay and today

@@ -53,14 +53,15 @@ std::string_view SeasonName(std::uint16_t month) noexcept
     return kSeasons[month - 1u];
 }
 
-std::string datePhrase(calendar::Date date)
+std::string datePhrase(calendar::Date date, DateSpacing spacing)
 {
+    const std::string_view gap = spacing == DateSpacing::Window ? "  " : " ";
     const calendar::CivilDate civil = calendar::decodeDate(date);
     std::string phrase = std::to_string(civil.day);
     phrase += DaySuffix(static_cast<std::uint16_t>(civil.day));
-    phrase += "  ";
+    phrase += gap;
     phrase += MonthName(static_cast<std::uint16_t>(civil.month));
-    phrase += "  ";
+    phrase += gap;
     phrase += std::to_string(civil.year);
     return phrase;
 }

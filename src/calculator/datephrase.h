@@ -22,7 +22,16 @@ std::string_view DaySuffix(std::uint16_t day) noexcept;
 // Southern-hemisphere season of a month 1..12; empty for any other number.
 std::string_view SeasonName(std::uint16_t month) noexcept;
 
-// Day, suffix, two spaces, month name, two spaces, year (negative years keep their sign).
-std::string datePhrase(calendar::Date date);
+// How far apart the parts of a date phrase stand: the window's captions set them two spaces
+// apart, running text (details, copied and printed text, calendar files, what a screen reader
+// hears) one.
+enum class DateSpacing
+{
+    Window, // "6th  December  2013"
+    Plain,  // "6th December 2013"
+};
+
+// Day, suffix, month name, year, spaced as asked (negative years keep their sign).
+std::string datePhrase(calendar::Date date, DateSpacing spacing = DateSpacing::Window);
 
 } // namespace calculator

@@ -102,23 +102,11 @@ std::array<Milestone, 5> milestones(Date dueDate) noexcept
     }};
 }
 
-std::string plainDate(Date date)
-{
-    const calendar::CivilDate civil = calendar::decodeDate(date);
-    std::string text = std::to_string(civil.day);
-    text += DaySuffix(static_cast<std::uint16_t>(civil.day));
-    text += ' ';
-    text += MonthName(static_cast<std::uint16_t>(civil.month));
-    text += ' ';
-    text += std::to_string(civil.year);
-    return text;
-}
-
 std::string plainDateRange(Date first, Date last)
 {
     if (first == last)
-        return plainDate(first);
-    return plainDate(first) + " to " + plainDate(last);
+        return datePhrase(first, DateSpacing::Plain);
+    return datePhrase(first, DateSpacing::Plain) + " to " + datePhrase(last, DateSpacing::Plain);
 }
 
 } // namespace calculator

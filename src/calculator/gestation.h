@@ -77,9 +77,6 @@ struct Milestone
 // The early dating scan, the mid-pregnancy scan, full term, the due date and 42+0, in that order.
 std::array<Milestone, 5> milestones(Date dueDate) noexcept;
 
-// "6th December 2013": the date phrase with single spaces, for running text.
-std::string plainDate(Date date);
-
 // "10th May 2013 to 8th June 2013", or one date when first == last.
 std::string plainDateRange(Date first, Date last);
 

@@ -3,6 +3,7 @@
 
 #include "dialogs/takeaway.h"
 
+#include "calculator/datephrase.h"
 #include "calculator/gestation.h"
 #include "report/icalendar.h"
 #include "settings/settingsplatform.h"
@@ -118,7 +119,8 @@ QString summaryHtml(const report::Details& d)
     for (const std::string& result : d.results)
         page += html(result) + QStringLiteral("<br>");
     page += QStringLiteral("</p><h3>Calculation</h3>") + rowsHtml(d.calculation);
-    page += QStringLiteral("<h3>On %1</h3>").arg(html(calculator::plainDate(d.on)));
+    page += QStringLiteral("<h3>On %1</h3>")
+                .arg(html(calculator::datePhrase(d.on, calculator::DateSpacing::Plain)));
     page += rowsHtml(d.onDate);
     page += QStringLiteral("<p>%1</p>").arg(html(d.countNote));
     page += QStringLiteral("<h3>Milestones</h3>") + rowsHtml(d.milestones);

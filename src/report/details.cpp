@@ -3,6 +3,7 @@
 
 #include "report/details.h"
 
+#include "calculator/datephrase.h"
 #include "calculator/gestation.h"
 
 #include <cstdint>
@@ -33,31 +34,6 @@ void addRows(std::string& text, const std::vector<Row>& rows)
 
 } // namespace
 
-std::string tidySpaces(std::string_view caption)
-{
-    std::string text;
-    std::size_t i = 0;
-    while (i < caption.size()) {
-        if (caption[i] != ' ') {
-            // " ," reads as ","
-            if (caption[i] == ',' && !text.empty() && text.back() == ' ')
-                text.pop_back();
-            text += caption[i++];
-            continue;
-        }
-        std::size_t run = 0;
-        while (i < caption.size() && caption[i] == ' ') {
-            ++run;
-            ++i;
-        }
-        if (text.empty() || i == caption.size())
-            continue; // no blanks at either end
-        // The sign line parts its two signs with eight spaces.
-        text += run >= 3 ? ", " : " ";
-    }
-    return text;
-}
-
 Details makeDetails(const calculator::AgeInputs& calculation, Date on)
 {
     using namespace calculator;
@@ -67,21 +43,27 @@ Details makeDetails(const calculator::AgeInputs& calculation, Date on)
     Details d;
     d.on = on;
 
-    d.results.push_back(tidySpaces(result.dueDateText));
-    d.results.push_back(tidySpaces(result.due1Text + ' ' + result.due2Text));
-    d.results.push_back("Season: " + result.seasonText);
-    d.results.push_back(tidySpaces(result.conceptionText));
-    d.results.push_back(tidySpaces(result.foetalText));
-    if (result.signLine)
-        d.results.push_back(tidySpaces(*result.signLine));
+    const auto plain = [](Date date) { return datePhrase(date, DateSpacing::Plain); };
+    d.results.push_back("Due Date: " + plain(due));
+    d.results.push_back("(Between the " + plain(result.dueWindowFirst) + " and the " +
+                        plain(result.dueWindowLast) + ")");
+    d.results.push_back("Season: " + std::string(result.season));
+    d.results.push_back("Conception Date: " + plain(result.conceptionDate));
+    d.results.push_back("Foetal Age: " + foetalAgeWords(result.foetalAgeDays));
+    if (result.signs) {
+        std::string line = "Sign: " + std::string(result.signs->zodiac);
+        if (result.signs->chineseYear)
+            line += ", Year: " + std::string(*result.signs->chineseYear);
+        d.results.push_back(std::move(line));
+    }
 
     d.calculation = {
-        {"First day of last period", plainDate(calculation.firstDay)},
+        {"First day of last period", datePhrase(calculation.firstDay, DateSpacing::Plain)},
         {"Average length of cycles", daysText(calculation.cycleDays)},
         {"Average luteal phase length", daysText(calculation.lutealDays)},
-        {"Due date", plainDate(due)},
+        {"Due date", datePhrase(due, DateSpacing::Plain)},
         {"Due window", plainDateRange(due - kDueWindowHalf, due + kDueWindowHalf)},
-        {"Weeks counted from", plainDate(countStartFor(due))},
+        {"Weeks counted from", datePhrase(countStartFor(due), DateSpacing::Plain)},
     };
 
     const GestationalAge age = gestationalAgeOn(due, on);
@@ -115,7 +97,7 @@ std::string copyText(const Details& d)
     for (const std::string& result : d.results)
         addLine(text, result);
     addRows(text, d.calculation);
-    addLine(text, "On " + calculator::plainDate(d.on) + ":");
+    addLine(text, "On " + calculator::datePhrase(d.on, calculator::DateSpacing::Plain) + ":");
     addRows(text, d.onDate);
     addLine(text, d.countNote);
     addLine(text, "Milestones:");

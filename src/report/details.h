@@ -25,7 +25,7 @@ struct Details
 {
     Date on; // the date the weeks pregnant are counted on
 
-    // The main window's results as they stand, spaces tidied: "Due Date: 6th December 2013".
+    // The main window's results in running text: "Due Date: 6th December 2013".
     std::vector<std::string> results;
     // First day, the two lengths, due date, due window, the count's first day.
     std::vector<Row> calculation;
@@ -41,10 +41,6 @@ struct Details
 
 // The details of a calculation the window ran, with the weeks counted on `on`.
 Details makeDetails(const calculator::AgeInputs& calculation, Date on);
-
-// A main-window caption with each run of blanks made one space and " ," made ",":
-// "Foetal Age:  6  weeks ,  5 days" gives "Foetal Age: 6 weeks, 5 days".
-std::string tidySpaces(std::string_view caption);
 
 // Plain text to paste into a message: a heading, then one result or detail per line, each
 // ending in "\n".

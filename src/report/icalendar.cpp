@@ -3,6 +3,7 @@
 
 #include "report/icalendar.h"
 
+#include "calculator/datephrase.h"
 #include "calculator/gestation.h"
 
 #include <cstdio>
@@ -35,10 +36,11 @@ std::string eventUid(std::string_view id, const calculator::AgeInputs& in)
 std::string eventDescription(const calculator::AgeInputs& in, Date due)
 {
     std::string text = "Estimated by Ovalith from the first day of the last period, " +
-                       calculator::plainDate(in.firstDay) + ", an average cycle of " +
-                       std::to_string(in.cycleDays) + " days and a luteal phase of " +
-                       std::to_string(in.lutealDays) + " days; due date " +
-                       calculator::plainDate(due) + ".\n";
+                       calculator::datePhrase(in.firstDay, calculator::DateSpacing::Plain) +
+                       ", an average cycle of " + std::to_string(in.cycleDays) +
+                       " days and a luteal phase of " + std::to_string(in.lutealDays) +
+                       " days; due date " +
+                       calculator::datePhrase(due, calculator::DateSpacing::Plain) + ".\n";
     text += "These are the usual times; local practice varies.\n";
     text += "Only a few babies in a hundred arrive on their due date; most arrive within about "
             "two weeks of it.\n";

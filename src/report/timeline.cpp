@@ -3,6 +3,8 @@
 
 #include "report/timeline.h"
 
+#include "calculator/datephrase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -110,7 +112,7 @@ Timeline makeTimeline(const calculator::AgeInputs& calculation, Date on)
     for (std::size_t i = 1; i < starts.size(); ++i) {
         const Date date = t.countStart + Days{starts[i]};
         t.marks.push_back({startIds[i], startLabels[i], startNames[i], weeksOf(starts[i]),
-                           starts[i], starts[i], date, date, plainDate(date)});
+                           starts[i], starts[i], date, date, datePhrase(date, DateSpacing::Plain)});
     }
     for (const Milestone& m : milestones(t.dueDate)) {
         t.marks.push_back({m.id, shortLabelOf(m), m.name, std::string(m.weeks), dayOf(m.first),
@@ -139,12 +141,14 @@ Timeline makeTimeline(const calculator::AgeInputs& calculation, Date on)
 
 std::string describeTimeline(const Timeline& t)
 {
-    using calculator::plainDate;
+    using calculator::datePhrase;
+    using calculator::DateSpacing;
     const TimelineMarker& m = t.marker;
-    std::string text = m.today ? std::string("Today") : "On " + plainDate(t.on);
+    std::string text =
+        m.today ? std::string("Today") : "On " + datePhrase(t.on, DateSpacing::Plain);
     switch (m.edge) {
     case TimelineEdge::Before:
-        text += ", before the count's first day, " + plainDate(t.countStart);
+        text += ", before the count's first day, " + datePhrase(t.countStart, DateSpacing::Plain);
         break;
     case TimelineEdge::Past:
         text += ", past 42 weeks";
@@ -155,7 +159,7 @@ std::string describeTimeline(const Timeline& t)
         break;
     }
     const std::int64_t toGo = (t.dueDate - t.on).count();
-    const std::string due = plainDate(t.dueDate);
+    const std::string due = datePhrase(t.dueDate, DateSpacing::Plain);
     const auto days = [](std::int64_t n) {
         return std::to_string(n) + (n == 1 ? " day" : " days");
     };

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 #include "calculator/calcage.h"
+#include "calculator/datephrase.h"
 #include "calculator/gestation.h"
 
 #include <gtest/gtest.h>
@@ -156,9 +157,9 @@ TEST(Gestation, MilestoneDates)
 
 TEST(Gestation, PlainDates)
 {
-    EXPECT_EQ(plainDate(Ymd(2013, 12, 6)), "6th December 2013");
-    EXPECT_EQ(plainDate(Ymd(2024, 2, 29)), "29th February 2024");
-    EXPECT_EQ(plainDate(Ymd(10000, 1, 1)), "1st January 10000");
+    EXPECT_EQ(datePhrase(Ymd(2013, 12, 6), DateSpacing::Plain), "6th December 2013");
+    EXPECT_EQ(datePhrase(Ymd(2024, 2, 29), DateSpacing::Plain), "29th February 2024");
+    EXPECT_EQ(datePhrase(Ymd(10000, 1, 1), DateSpacing::Plain), "1st January 10000");
     EXPECT_EQ(plainDateRange(Ymd(2013, 5, 10), Ymd(2013, 6, 8)), "10th May 2013 to 8th June 2013");
     EXPECT_EQ(plainDateRange(Ymd(2013, 5, 10), Ymd(2013, 5, 10)), "10th May 2013");
 }

@@ -348,9 +348,10 @@ TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
     for (const QString& caption :
          {form->components().LblDueDate->text(), form->components().LblConceptionDate->text(),
           form->components().LblFoetal->text(), form->components().PnlZodiac->text()}) {
-        EXPECT_TRUE(
-            lines.contains(QString::fromStdString(report::tidySpaces(caption.toStdString()))))
-            << str(caption);
+        // The caption's runs of blanks read as one space, the sign strip's wide gap as a comma.
+        QString line = caption.simplified().replace(QStringLiteral(" ,"), QStringLiteral(","));
+        line.replace(QStringLiteral(" Year:"), QStringLiteral(", Year:"));
+        EXPECT_TRUE(lines.contains(line)) << str(caption);
     }
 
     // The dialog's button copies the details on its picked date.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,24 +109,47 @@ TEST(Details, FollowsTheWindowAndThePickedDate)
     EXPECT_EQ(one.calculation[1].value, "1 day");
 }
 
-TEST(Details, TidySpaces)
+// The results are built from the values, and say what the window's captions say.
+TEST(Details, ResultsInRunningText)
 {
     struct Case
     {
-        const char* in;
-        const char* out;
+        const char* name;
+        calculator::AgeInputs in;
+        std::vector<std::string> results;
     };
+    const auto ymd = [](int y, unsigned m, unsigned d) { return calendar::encodeDate(y, m, d); };
     const Case cases[] = {
-        {"Foetal Age:  0 ", "Foetal Age: 0"},
-        {"Foetal Age:  1 week , 1 day", "Foetal Age: 1 week, 1 day"},
-        {"Foetal Age:  45  weeks", "Foetal Age: 45 weeks"},
-        {"Sign:  Pisces", "Sign: Pisces"},
-        {"Sign:  Pisces        Year: Yin Water Snake", "Sign: Pisces, Year: Yin Water Snake"},
-        {"", ""},
-        {"   ", ""},
+        {"before conception, no Chinese year",
+         {ymd(2044, 3, 1), 28, 14, ymd(2044, 3, 10), true},
+         {"Due Date: 6th December 2044",
+          "(Between the 22nd November 2044 and the 20th December 2044)", "Season: Summer",
+          "Conception Date: 15th March 2044", "Foetal Age: 0", "Sign: Pisces"}},
+        {"one week and a day, both signs",
+         {ymd(2013, 3, 1), 28, 14, ymd(2013, 3, 23), true},
+         {"Due Date: 6th December 2013",
+          "(Between the 22nd November 2013 and the 20th December 2013)", "Season: Summer",
+          "Conception Date: 15th March 2013", "Foetal Age: 1 week, 1 day",
+          "Sign: Pisces, Year: Yin Water Snake"}},
+        {"strip hidden, days only",
+         {ymd(2013, 3, 1), 30, 12, ymd(2013, 3, 20), false},
+         {"Due Date: 10th December 2013",
+          "(Between the 26th November 2013 and the 24th December 2013)", "Season: Summer",
+          "Conception Date: 15th March 2013", "Foetal Age: 5 days"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(report::tidySpaces(c.in), c.out) << '"' << c.in << '"';
+        EXPECT_EQ(report::makeDetails(c.in, c.in.today).results, c.results) << c.name;
+}
+
+TEST(Details, FoetalAgeWords)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"},        {1, "1 day"},         {6, "6 days"},
+        {7, "1 week"},   {8, "1 week, 1 day"}, {13, "1 week, 6 days"},
+        {14, "2 weeks"}, {315, "45 weeks"},
+    };
+    for (const auto& [days, words] : cases)
+        EXPECT_EQ(calculator::foetalAgeWords(days), words) << days;
 }
 
 TEST(ICalendar, EscapesText)
