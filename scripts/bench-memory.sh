@@ -6,12 +6,16 @@
 # Go, open and close Details, open and close Start From, switch to the next look. Prints the
 # resident size and the heap in use every 50 rounds, then the growth from round 50 (Qt's caches
 # are full by then) to the last round, and fails when it exceeds the allowance.
-#   scripts/bench-memory.sh [rounds] [allowed growth in KiB]     (default 1000 and 1024)
+#   scripts/bench-memory.sh [rounds] [allowed growth in KiB]     (default 1000 and 256)
+# By round 50 every look has been applied a dozen times and each of Qt's caches holds what it
+# holds for it; from there 2,000 rounds add under 8 KiB. The allowance leaves room for the
+# allocator's pages and still fails a leak of 256 bytes a round within 1,000 rounds. The heap
+# figures follow the look of the round (a sheet's caches), so compare rounds four apart.
 # Runs at low priority; 1,000 rounds take a few minutes.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 rounds=${1:-1000}
-allowed=${2:-1024}
+allowed=${2:-256}
 
 if ! { cmake --preset default && cmake --build --preset default -j2 --target memory_drive; } \
     >/tmp/bench-memory-build.$$.log 2>&1; then

@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 // Drives the main window as a user does, round after round, and prints the memory in use.
-// Usage: memory_drive [rounds] [every]    (default 1000 rounds, a line every 50)
-// Each round: Go, open and close Details, open and close Start From, switch to the next look.
+// Usage: memory_drive [rounds] [every] [look]   (default 1000 rounds, a line every 50)
+// Each round: Go, open and close Details, open and close Start From, switch to the next look;
+// with a look named, it is picked once and kept, which tells the dialogs' share from the looks'.
 // Prints "round <n> rss-kib <resident KiB> heap-kib <allocated KiB>" after round 0 (the
 // first, which fills Qt's caches) and every <every> rounds. The window is reached only through
 // its menu items and buttons, found by object name.
@@ -19,6 +20,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,6 +83,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int every = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    const QString fixedLook = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
     qInstallMessageHandler(quietPlatformNotes);
     QApplication app(argc, argv);
@@ -109,6 +112,16 @@ int main(int argc, char* argv[])
             looks.append(action);
     if (looks.isEmpty())
         fail("the Theme menu lists no looks");
+    if (!fixedLook.isEmpty()) {
+        const auto named = std::find_if(looks.cbegin(), looks.cend(), [&](const QAction* look) {
+            return look->text().remove(u'&') == fixedLook;
+        });
+        if (named == looks.cend())
+            fail("the Theme menu lacks the look named");
+        (*named)->trigger();
+        settle();
+        looks = {*named};
+    }
 
     for (int round = 0; round <= rounds; ++round) {
         go->click();
@@ -121,5 +134,8 @@ int main(int argc, char* argv[])
             std::printf("round %d rss-kib %ld heap-kib %ld\n", round, residentKib(), heapKib());
         std::fflush(stdout);
     }
+    // For a heap profiler: what is still held after the last round shows up as not freed.
+    if (qEnvironmentVariableIsSet("MEMORY_DRIVE_NO_TEARDOWN"))
+        _exit(0);
     return 0;
 }

@@ -392,9 +392,13 @@ bool StyleManager::TrySetStyle(const QString& name, bool ShowErrorDialog)
     }
     if (applied && found->name != s.active) {
         // The styles cache what they draw under keys that include the palette it was drawn
-        // with, and every widget a sheet polishes gets a palette of its own: after a switch no
-        // key can come up again, and each switch would fill the cache further, up to its limit.
+        // with. After a switch every palette is new, and under a sheet so is each new widget's,
+        // so the keys never come up again. Qt (6.4) also keeps the key of every pixmap its
+        // cache has emptied or evicted, for good: a cache in use would grow with each switch
+        // and each dialog opened. Once the look has changed, these few controls are drawn
+        // afresh each time instead.
         QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(0);
     }
     if (!applied) {
         if (ShowErrorDialog)
