@@ -17,7 +17,6 @@ using calendar::Days;
 constexpr std::int64_t kGestationDays = 280;
 constexpr std::int64_t kReferenceCycle = 28;
 constexpr std::int64_t kReferenceLuteal = 14;
-constexpr Days kDueWindowHalf{14};
 constexpr Days kConceptionAfterFirstDay{14};
 constexpr std::int64_t kMaxFoetalDays = 315; // a larger age shows as 0
 
@@ -26,15 +25,6 @@ constexpr Days dueOffset(std::int32_t cycleDays, std::int32_t lutealDays) noexce
 {
     return Days{kGestationDays + (std::int64_t{cycleDays} - kReferenceCycle) -
                 (std::int64_t{lutealDays} - kReferenceLuteal)};
-}
-
-// Days from conception to today; 0 before or on the conception date and past the cut.
-std::int64_t foetalAgeDays(Date conception, Date today) noexcept
-{
-    if (today < conception)
-        return 0;
-    const std::int64_t age = (today - conception).count();
-    return age > kMaxFoetalDays ? 0 : age; // [0, 315]
 }
 
 // The spacing is deliberate: "1 week" but "2  weeks", "1  day", " , 1 day", " ,  2 days".
@@ -68,6 +58,19 @@ std::string foetalAgeText(std::int64_t age)
 
 } // namespace
 
+Date conceptionDate(Date firstDay) noexcept
+{
+    return firstDay + kConceptionAfterFirstDay;
+}
+
+std::int64_t foetalAgeDays(Date conception, Date today) noexcept
+{
+    if (today < conception)
+        return 0;
+    const std::int64_t age = (today - conception).count();
+    return age > kMaxFoetalDays ? 0 : age; // [0, 315]
+}
+
 Date dueDateFor(Date firstDay, std::int32_t cycleDays, std::int32_t lutealDays) noexcept
 {
     return firstDay + dueOffset(cycleDays, lutealDays);
@@ -88,7 +91,7 @@ AgeResult CalcAge(const AgeInputs& in)
     r.due1Text = "(Between the " + datePhrase(r.dueDate - kDueWindowHalf);
     r.due2Text = "and the " + datePhrase(r.dueDate + kDueWindowHalf) + ")";
 
-    const Date conception = in.firstDay + kConceptionAfterFirstDay;
+    const Date conception = conceptionDate(in.firstDay);
     r.conceptionText = std::string(kClearConception) + datePhrase(conception);
     r.foetalText = foetalAgeText(foetalAgeDays(conception, in.today));
 

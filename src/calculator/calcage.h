@@ -68,6 +68,15 @@ struct AgeResult
 // may be any dates within 2^60 days of 1970.
 AgeResult CalcAge(const AgeInputs& inputs);
 
+// The due window reaches this far either side of the due date.
+inline constexpr calendar::Days kDueWindowHalf{14};
+
+// F + 14.
+Date conceptionDate(Date firstDay) noexcept;
+
+// Days from conception to today, [0, 315]; 0 before conception and past 315 days, as shown.
+std::int64_t foetalAgeDays(Date conception, Date today) noexcept;
+
 // D = F + 280 + (cycle - 28) - (luteal - 14), in 64 bits.
 Date dueDateFor(Date firstDay, std::int32_t cycleDays, std::int32_t lutealDays) noexcept;
 
