@@ -493,6 +493,8 @@ void TForm1::describeControls()
     m_components.Label3->setBuddy(m_components.DateTimePickerBD);
     m_components.Label5->setBuddy(m_components.CycleLength);
     m_components.Label4->setBuddy(m_components.LutealPhase);
+    // The lower field has no caption of its own; the due date above it labels it, unchanged.
+    m_components.LblDueDate->setBuddy(m_components.DateTimePickerRD);
 }
 
 void TForm1::wireEvents()
