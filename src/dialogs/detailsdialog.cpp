@@ -3,6 +3,7 @@
 
 #include "dialogs/detailsdialog.h"
 
+#include "widgets/announcer.h"
 #include "widgets/appresources.h"
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -162,8 +164,10 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_copy, &QPushButton::clicked, this, [this] {
-        if (m_actions.copy)
+        if (m_actions.copy) {
             m_actions.copy(m_details);
+            announce(QStringLiteral("Copied"));
+        }
     });
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_actions.save)
@@ -174,7 +178,10 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
             m_actions.print(this, m_details);
     });
     // Every edit of the date, typed or picked, counts again at once.
-    connect(m_onDate, &QDateEdit::dateChanged, this, [this] { refresh(); });
+    connect(m_onDate, &QDateEdit::dateChanged, this, [this] {
+        refresh();
+        announceOnDate();
+    });
 
     // Tab order is creation order: the picker, then the buttons as the box lays them out.
 
@@ -197,6 +204,27 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     for (QGridLayout* grid : {calculationGrid, onDateGrid, milestoneGrid})
         grid->setColumnMinimumWidth(0, captionWidth);
     refresh();
+}
+
+QString DetailsDialog::lastAnnouncement() const
+{
+    return m_announcer ? m_announcer->lastAnnouncement() : QString();
+}
+
+void DetailsDialog::announce(const QString& text)
+{
+    if (!m_announcer)
+        m_announcer = new widgets::Announcer(this);
+    m_announcer->announce(text);
+}
+
+// A new date in On speaks the counts it changes; focus stays in the field.
+void DetailsDialog::announceOnDate()
+{
+    QStringList parts;
+    for (const report::Row& row : m_details.onDate)
+        parts << fromCore(row.label) + QStringLiteral(": ") + fromCore(row.value);
+    announce(parts.join(QStringLiteral("; ")));
 }
 
 void DetailsDialog::refresh()

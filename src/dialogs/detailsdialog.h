@@ -20,8 +20,9 @@ class QLabel;
 class QPushButton;
 
 namespace widgets {
+class Announcer;
 class DatePicker;
-}
+} // namespace widgets
 
 namespace dialogs {
 
@@ -47,6 +48,10 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* printButton() const { return m_print; }
     QPushButton* closeButton() const { return m_close; }
+    // Speaks a short outcome ("Copied") to a screen reader, focus staying put.
+    void announce(const QString& text);
+    // What a screen reader last heard from the dialog.
+    QString lastAnnouncement() const;
 
 private:
     struct Value
@@ -56,6 +61,7 @@ private:
     };
 
     void refresh();
+    void announceOnDate();
 
     calculator::AgeInputs m_calculation;
     Actions m_actions;
@@ -72,6 +78,7 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_close = nullptr;
+    widgets::Announcer* m_announcer = nullptr;
 };
 
 } // namespace dialogs

@@ -3,7 +3,9 @@
 
 #include "dialogs/startfrom.h"
 
+#include "calculator/announcement.h"
 #include "calculator/calcage.h"
+#include "widgets/announcer.h"
 #include "widgets/appresources.h"
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace dialogs {
 
@@ -315,13 +318,44 @@ calculator::DatingInputs StartFromDialog::inputs() const
     return in;
 }
 
+QString StartFromDialog::lastAnnouncement() const
+{
+    return m_announcer ? m_announcer->lastAnnouncement() : QString();
+}
+
+// A screen reader hears each message as it appears and the due date OK will give, once each:
+// typing that changes neither stays quiet.
+void StartFromDialog::announceChanges(const calculator::DatingResult& before)
+{
+    if (!m_announcer)
+        m_announcer = new widgets::Announcer(this);
+    QStringList parts;
+    const auto fresh = [&](const std::string& was, const std::string& now) {
+        if (!now.empty() && now != was)
+            parts << fromCore(now);
+    };
+    fresh(before.scanDateMessage, m_result.scanDateMessage);
+    fresh(before.scanAgeMessage, m_result.scanAgeMessage);
+    fresh(before.crlMessage.empty() ? before.crlNote : before.crlMessage,
+          m_result.crlMessage.empty() ? m_result.crlNote : m_result.crlMessage);
+    fresh(before.transferDateMessage, m_result.transferDateMessage);
+    fresh(before.conceptionDateMessage, m_result.conceptionDateMessage);
+    if (m_result.dueDate && m_result.dueDate != before.dueDate)
+        parts << QStringLiteral("Gives due date ") +
+                     QString::fromStdString(calculator::spokenDate(*m_result.dueDate));
+    if (!parts.isEmpty())
+        m_announcer->announce(parts.join(QStringLiteral("; ")));
+}
+
 void StartFromDialog::refresh()
 {
     // Called while the dialog is still being built.
     if (!m_fields.buttons)
         return;
-    m_result = calculator::workOutDating(inputs());
+    const calculator::DatingResult before =
+        std::exchange(m_result, calculator::workOutDating(inputs()));
     m_fields.pages->setCurrentIndex(m_ways->checkedId());
+    announceChanges(before);
 
     const auto show = [](QLabel* message, QWidget* field, const std::string& text) {
         message->setText(fromCore(text));

@@ -24,8 +24,9 @@ class QRadioButton;
 class QStackedWidget;
 
 namespace widgets {
+class Announcer;
 class DatePicker;
-}
+} // namespace widgets
 
 namespace dialogs {
 
@@ -43,6 +44,8 @@ public:
     const calculator::DatingResult& result() const { return m_result; }
 
     QPushButton* okButton() const;
+    // The last text spoken to a screen reader: the due date the fields give, or a new message.
+    QString lastAnnouncement() const;
 
     // The fields, for tests and renderers to read and to drive as a user would.
     struct Fields
@@ -91,6 +94,7 @@ private:
     QLabel* newMessage(QWidget* parent);
     DatePicker* newDatePicker(QWidget* parent, const QString& name);
     void refresh();
+    void announceChanges(const calculator::DatingResult& before);
     calculator::DatingInputs inputs() const;
 
     calendar::Date m_today;
@@ -100,6 +104,7 @@ private:
     QButtonGroup* m_embryoDays = nullptr;
     calculator::DatingResult m_result;
     Fields m_fields;
+    widgets::Announcer* m_announcer = nullptr;
 };
 
 } // namespace dialogs

@@ -3,6 +3,7 @@
 
 #include "window/agedate.h"
 
+#include "calculator/announcement.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/startfrom.h"
 #include "dialogs/takeaway.h"
@@ -10,6 +11,7 @@
 #include "styles/messagebox.h"
 #include "styles/stylemanager.h"
 #include "widgets/accesskeys.h"
+#include "widgets/announcer.h"
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
@@ -21,6 +23,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -193,6 +196,7 @@ void TForm1::From(QObject*)
     Clear();
     CalcAge();
     Image1Click(m_components.Calculate);
+    announceResults();
 }
 
 void TForm1::Backward(QObject*)
@@ -206,6 +210,14 @@ void TForm1::Backward(QObject*)
     CalcAge();
     // The forward button here too: a Go always leaves the panel open.
     Image1Click(m_components.Calculate);
+    announceResults();
+}
+
+void TForm1::announceResults()
+{
+    if (m_lastCalculation)
+        m_components.announcer->announce(
+            QString::fromStdString(calculator::resultsAnnouncement(*m_lastCalculation)));
 }
 
 void TForm1::ClearEd(QObject*)
@@ -223,13 +235,19 @@ bool TForm1::InfoShown() const
 void TForm1::Image1Click(QObject* sender)
 {
     // Any Go button closes the panel first, so that the toggle below always opens it.
-    if (InfoShown() && !qobject_cast<widgets::BitBtn*>(sender)) {
+    const bool fromGo = qobject_cast<widgets::BitBtn*>(sender) != nullptr;
+    if (InfoShown() && !fromGo) {
         m_components.PnlInfo->hide();
         setImage(0);
     } else {
         m_components.PnlInfo->show();
         setImage(1);
     }
+    // A Go announces its results instead.
+    if (!fromGo)
+        m_components.announcer->announce(fromCore(InfoShown()
+                                                      ? calculator::kPanelOpenAnnouncement
+                                                      : calculator::kPanelClosedAnnouncement));
 }
 
 void TForm1::Reset1Click(QObject*)
@@ -241,6 +259,7 @@ void TForm1::Reset1Click(QObject*)
     m_components.PnlInfo->hide();
     setImage(0);
     Clear();
+    m_components.announcer->announce(fromCore(calculator::kInputsResetAnnouncement));
 }
 
 void TForm1::BtnExitClick(QObject*)
@@ -371,9 +390,11 @@ void TForm1::DetailsClick(QObject*)
 
 void TForm1::CopyResultsClick(QObject*)
 {
-    if (m_lastCalculation)
-        dialogs::copyDetails(
-            report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+    if (!m_lastCalculation)
+        return;
+    dialogs::copyDetails(
+        report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+    m_components.announcer->announce(QStringLiteral("Copied"));
 }
 
 void TForm1::SaveToCalendarClick(QObject*)
@@ -397,6 +418,12 @@ void TForm1::saveCalendar(QWidget* parent, const calculator::AgeInputs& calculat
     if (file.isEmpty())
         return;
     dialogs::saveCalendarFile(file, calculation, m_options.now());
+    // Said where the user is: in the details, or in this window.
+    const QString saved = QStringLiteral("Saved to ") + QDir::toNativeSeparators(file);
+    if (auto* details = qobject_cast<dialogs::DetailsDialog*>(parent))
+        details->announce(saved);
+    else
+        m_components.announcer->announce(saved);
 }
 
 void TForm1::printDetails(QWidget* parent, const report::Details& details)

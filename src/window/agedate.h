@@ -38,6 +38,8 @@
 // to Calendar and Print, which build their texts through report::. Start From hands its first
 // day back; the window puts it in and runs Go.
 // Showing or hiding a strip re-stacks the strips and resizes the window at once (layoutStrips).
+// Each Go, Reset and panel toggle ends by announcing its outcome (calculator/announcement.h)
+// through widgets::Announcer, focus staying where it was.
 // Every handler runs through handle(): an exception ends it, keeps what it did, and shows the
 // error box.
 
@@ -78,6 +80,7 @@ class BitBtn;
 class DatePicker;
 class ImageBox;
 class ImageList;
+class Announcer;
 class UpDown;
 } // namespace widgets
 
@@ -151,6 +154,8 @@ public:
         std::unique_ptr<formstorage::FormStorage> JvFormStorage1;
         QMenu* Theme1 = nullptr;
         QAction* StartFrom1 = nullptr; // "Start From Scan or Transfer..." (dialogs/startfrom.h)
+        // Speaks each outcome to a screen reader (results, reset, the panel); draws nothing.
+        widgets::Announcer* announcer = nullptr;
     };
     const Components& components() const { return m_components; }
 
@@ -221,6 +226,7 @@ private:
     void wireThemeItem(QAction* item);
     void layoutStrips();
     void handle(const std::function<void()>& handler);
+    void announceResults();
     void showError(const QString& message);
     void setImage(int index);
     QAction* findThemeItem(const QString& name) const;

@@ -6,6 +6,7 @@
 #include "formstorage/formstorage.h"
 #include "styles/stylemanager.h"
 #include "widgets/accesskeys.h"
+#include "widgets/announcer.h"
 #include "widgets/appresources.h"
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -191,6 +193,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     }
     wireEvents();
     layoutStrips();
+    m_components.announcer = new widgets::Announcer(this);
 
     // The storage needs every component, and FormCreate needs the storage.
     m_components.JvFormStorage1 =
@@ -418,6 +421,21 @@ void TForm1::createMenus()
 
     // Captions without "&" ("Theme", the style items) get their access letters from the bar.
     widgets::AccessKeys::install(m_components.MainMenu1);
+
+    // A disabled item's key would fall through to the focused field (Ctrl+D deletes part of a
+    // date): while an item is off, a silent shortcut of the window takes its key instead.
+    for (QMenu* menu : {m_components.StopWatch1, m_components.Options1}) {
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions) {
+            if (action->shortcut().isEmpty())
+                continue;
+            auto* guard = new QShortcut(action->shortcut(), this);
+            guard->setContext(Qt::WindowShortcut);
+            guard->setEnabled(!action->isEnabled());
+            connect(action, &QAction::enabledChanged, guard,
+                    [guard](bool enabled) { guard->setEnabled(!enabled); });
+        }
+    }
 }
 
 void TForm1::describeControls()
@@ -432,18 +450,19 @@ void TForm1::describeControls()
     };
     describe(this, nullptr,
              "Estimates the due date from the first day of the last menstrual period.");
-    describe(m_components.DateTimePickerBD, "First day of last menstrual period",
+    // Named by Label3 alone, so that the caption is spoken once.
+    describe(m_components.DateTimePickerBD, nullptr,
              "Enter the start date, the first day of bleeding. Alt+Down opens a calendar.");
     describe(m_components.CycleLength, "Average length of cycles, days",
              spinDescription(calculator::kDefaultCycleDays, kCycleSpin).constData());
     describe(m_components.LutealPhase, "Average luteal phase length, days",
              spinDescription(calculator::kDefaultLutealDays, kLutealSpin).constData());
-    describe(m_components.Calculate, "Calculate the due date",
+    describe(m_components.Calculate, "Go: calculate the due date",
              "Shows the due date from the first day, and the due window, conception date, "
              "foetal age and season in the information panel. Shortcut: Alt+G.");
     describe(m_components.DateTimePickerRD, "Due date",
              "Pick a due date to calculate backwards from it. Alt+Down opens a calendar.");
-    describe(m_components.BtnBack, "Calculate from the due date",
+    describe(m_components.BtnBack, "Go: calculate from the due date",
              "Finds the first day of the last period from the picked due date, then "
              "calculates as the other Go button does.");
     describe(m_components.Image1, "View additional information",
@@ -474,6 +493,8 @@ void TForm1::describeControls()
     m_components.Label3->setBuddy(m_components.DateTimePickerBD);
     m_components.Label5->setBuddy(m_components.CycleLength);
     m_components.Label4->setBuddy(m_components.LutealPhase);
+    // The lower field has no caption of its own; the due date above it labels it, unchanged.
+    m_components.LblDueDate->setBuddy(m_components.DateTimePickerRD);
 }
 
 void TForm1::wireEvents()

@@ -67,14 +67,14 @@ TEST_F(WindowTest, AccessibilityTreeNamesEveryControl)
     for (const Case& c :
          {Case{form.get(), QAccessible::Window, "Ovalith - Tamsel Software"},
           Case{form->components().DateTimePickerBD, QAccessible::SpinBox,
-               "First day of last menstrual period"},
+               "First Day of Last Menstrual Period:"},
           Case{form->components().CycleLength, QAccessible::EditableText,
                "Average length of cycles, days"},
           Case{form->components().LutealPhase, QAccessible::EditableText,
                "Average luteal phase length, days"},
           Case{form->components().DateTimePickerRD, QAccessible::SpinBox, "Due date"},
-          Case{form->components().Calculate, QAccessible::Button, "Calculate the due date"},
-          Case{form->components().BtnBack, QAccessible::Button, "Calculate from the due date"},
+          Case{form->components().Calculate, QAccessible::Button, "Go: calculate the due date"},
+          Case{form->components().BtnBack, QAccessible::Button, "Go: calculate from the due date"},
           Case{form->components().Image1, QAccessible::Button, "View additional information"},
           Case{form->components().MainMenu1, QAccessible::MenuBar, "Menu bar", false},
           Case{form->components().Label3, QAccessible::StaticText,
@@ -478,3 +478,31 @@ TEST_F(WindowTest, ErrorBoxTitleIgnoresTheApplicationName)
 }
 
 } // namespace
+
+// With no results on show the take-away items are off; their keys must not reach the field.
+TEST_F(WindowTest, DisabledItemKeysNeverEditAField)
+{
+    open();
+    ASSERT_TRUE(activate());
+    const auto& c = form->components();
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_FALSE(c.Details1->isEnabled());
+    for (QWidget* field :
+         {static_cast<QWidget*>(c.DateTimePickerBD), static_cast<QWidget*>(c.DateTimePickerRD),
+          static_cast<QWidget*>(c.CycleLength)}) {
+        SCOPED_TRACE(str(field->objectName()));
+        field->setFocus();
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (!edit)
+            edit = field->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setCursorPosition(0);
+        const QString before = edit->text();
+        for (const QKeySequence& key :
+             {QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}) {
+            QTest::keySequence(field, key);
+            EXPECT_EQ(edit->text(), before) << str(key.toString());
+        }
+    }
+    EXPECT_TRUE(errors.empty());
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
+#pragma once
+
+// What a screen reader says after a calculation, built from the values rather than from the
+// captions: one short sentence, single-spaced, in the order the window shows the results.
+
+#include "calculator/calcage.h"
+
+#include <string>
+#include <string_view>
+
+namespace calculator {
+
+inline constexpr std::string_view kInputsResetAnnouncement = "Inputs reset";
+inline constexpr std::string_view kPanelOpenAnnouncement = "Results panel open";
+inline constexpr std::string_view kPanelClosedAnnouncement = "Results panel closed";
+
+// "23rd September 2027": the date phrase with single spaces.
+std::string spokenDate(Date date);
+
+// "Due date 23rd September 2027, between 9th September and 7th October 2027; conception
+// 20th December 2026; foetal age 10 weeks 3 days". The earlier end of the window drops its
+// year when both ends share it.
+std::string resultsAnnouncement(const AgeInputs& inputs);
+
+// "Due date 23rd September 2027": what a first day found elsewhere will give.
+std::string dueDateAnnouncement(Date dueDate);
+
+} // namespace calculator
