@@ -40,7 +40,7 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("announcer"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 0, 0);
+    setGeometry(0, 0, 1, 1);
     hide();
 }
 
@@ -51,7 +51,7 @@ void Announcer::announce(const QString& text)
     // Hidden and shown again so that a repeated text is spoken again.
     hide();
     setAccessibleName(text);
-    setGeometry(0, 0, 0, 0);
+    setGeometry(0, 0, 1, 1);
     show();
     ++m_count;
 }

@@ -100,14 +100,14 @@ TEST_F(WindowTest, ErrorIsSpokenByTheBoxNotAnnounced)
     EXPECT_TRUE(heard.take().isEmpty());
 }
 
-TEST_F(WindowTest, AnnouncerTakesNoRoomAndNoFocus)
+TEST_F(WindowTest, AnnouncerDrawsNothingAndTakesNoFocus)
 {
     TForm1& window = open();
     window.components().Calculate->click();
     const widgets::Announcer* announcer = window.components().announcer;
     ASSERT_NE(announcer, nullptr);
     EXPECT_TRUE(announcer->isVisible());
-    EXPECT_EQ(announcer->size(), QSize(0, 0));
+    EXPECT_EQ(announcer->size(), QSize(1, 1)); // drawn by nothing, inside every window
     EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
 }
 
