@@ -4,6 +4,7 @@
 #include "widgets/controls.h"
 
 #include "styles/stylemanager.h"
+#include "widgets/accessibletext.h"
 #include "widgets/integers.h"
 #include "window/conversions.h"
 
@@ -102,6 +103,7 @@ void installAccessibleFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFactory);
+        installLineEditAccessibility();
         return true;
     }();
     Q_UNUSED(installed);
@@ -121,6 +123,7 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     : QWidget(parent), m_buddy(buddy), m_up(new QToolButton(this)), m_down(new QToolButton(this)),
       m_minimum(minimum), m_maximum(maximum), m_position(position)
 {
+    installAccessibleFactory();
     for (QToolButton* button : {m_up, m_down}) {
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
