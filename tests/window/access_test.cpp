@@ -478,3 +478,19 @@ TEST_F(WindowTest, ErrorBoxTitleIgnoresTheApplicationName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, BothDateFieldsTakeADateTypedFieldByField)
+{
+    open();
+    ASSERT_TRUE(activate());
+    for (widgets::DatePicker* picker :
+         {form->components().DateTimePickerBD, form->components().DateTimePickerRD}) {
+        SCOPED_TRACE(str(picker->objectName()));
+        typeDateByField(picker);
+        EXPECT_EQ(picker->date(), QDate(2025, 3, 17)) << str(picker->text());
+    }
+}
+
+} // namespace
