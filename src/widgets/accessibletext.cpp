@@ -3,6 +3,9 @@
 
 #include "widgets/accessibletext.h"
 
+#include "widgets/controls.h"
+#include "widgets/integers.h"
+
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QList>
@@ -78,9 +81,12 @@ TextSpan textSpan(const QString& text, int offset, QAccessible::TextBoundaryType
 
 namespace {
 
+// An edit joined to spin buttons is one spin box to a screen reader: its number is the value,
+// read on focus and on every change, while braille still gets the text.
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface
+                           public QAccessibleEditableTextInterface,
+                           public QAccessibleValueInterface
 {
 public:
     explicit LineEditAccessible(QLineEdit* edit)
@@ -96,6 +102,8 @@ public:
             return static_cast<QAccessibleTextInterface*>(this);
         if (type == QAccessible::EditableTextInterface && !edit()->isReadOnly())
             return static_cast<QAccessibleEditableTextInterface*>(this);
+        if (type == QAccessible::ValueInterface && spin())
+            return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -118,6 +126,35 @@ public:
         else
             QAccessibleWidget::setText(kind, text);
     }
+
+    QAccessible::Role role() const override
+    {
+        return spin() ? QAccessible::SpinBox : QAccessible::EditableText;
+    }
+
+    // Value: the number typed, or none while the text is no number.
+    QVariant currentValue() const override
+    {
+        if (const std::optional<std::int32_t> number = TryStrToInt(edit()->text()))
+            return *number;
+        return {};
+    }
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (ok && spin() && number >= spin()->minimum() && number <= spin()->maximum())
+            replaceAll(QString::number(number));
+    }
+    QVariant maximumValue() const override
+    {
+        return spin() ? QVariant(spin()->maximum()) : QVariant();
+    }
+    QVariant minimumValue() const override
+    {
+        return spin() ? QVariant(spin()->minimum()) : QVariant();
+    }
+    QVariant minimumStepSize() const override { return 1; }
 
     QAccessible::State state() const override
     {
@@ -212,6 +249,10 @@ public:
 
 private:
     QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    UpDown* spin() const
+    {
+        return qobject_cast<UpDown*>(edit()->property(kUpDownProperty).value<QObject*>());
+    }
 
     // What a sighted user reads: a hidden entry as stars, or not at all.
     QString shownText() const

@@ -33,4 +33,7 @@ TextSpan textSpan(const QString& text, int offset, QAccessible::TextBoundaryType
 // accessible interface is asked for: Qt keeps the first one it makes.
 void installLineEditAccessibility();
 
+// The property of a line edit that holds the spin buttons joined to it.
+inline constexpr char kUpDownProperty[] = "ovalithUpDown";
+
 } // namespace widgets

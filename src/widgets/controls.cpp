@@ -133,6 +133,16 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
     m_buddy->installEventFilter(this);
+    m_buddy->setProperty(kUpDownProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    connect(this, &QObject::destroyed, m_buddy,
+            [buddy = m_buddy] { buddy->setProperty(kUpDownProperty, {}); });
+    // Typed or stepped, a screen reader hears the new number.
+    connect(m_buddy, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (const std::optional<std::int32_t> number = TryStrToInt(text)) {
+            QAccessibleValueChangeEvent event(m_buddy, *number);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 void UpDown::stepBy(int steps)

@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
 #include "widgets/accessibletext.h"
+#include "widgets/controls.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,38 @@ TEST(AccessibleText, EditsThroughAccessibilityKeepTheFieldsLimit)
     EXPECT_EQ(edit->text(), u"1234");
     editable->deleteText(0, 2);
     EXPECT_EQ(edit->text(), u"34");
+}
+
+} // namespace
+
+namespace {
+
+// Screen readers read a line edit's text wrongly ("2" for 28); as a spin box they read its value.
+TEST(AccessibleText, AnEditWithSpinButtonsIsOneSpinBox)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(QStringLiteral("28"), &window);
+    new widgets::UpDown(edit, 20, 45, 28, &window);
+    auto* plain = new QLineEdit(QStringLiteral("28"), &window);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* value = iface->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue(), QVariant(28));
+    EXPECT_EQ(value->minimumValue(), QVariant(20));
+    EXPECT_EQ(value->maximumValue(), QVariant(45));
+    EXPECT_EQ(value->minimumStepSize(), QVariant(1));
+    ASSERT_NE(iface->textInterface(), nullptr);
+    EXPECT_EQ(iface->textInterface()->text(0, 2), u"28") << "braille keeps the text";
+    value->setCurrentValue(30);
+    EXPECT_EQ(edit->text(), u"30");
+    value->setCurrentValue(99);
+    EXPECT_EQ(edit->text(), u"30") << "out of range: refused";
+
+    QAccessibleInterface* plainIface = QAccessible::queryAccessibleInterface(plain);
+    EXPECT_EQ(plainIface->role(), QAccessible::EditableText);
+    EXPECT_EQ(plainIface->valueInterface(), nullptr);
 }
 
 } // namespace
