@@ -4,15 +4,16 @@
 include(GoogleTest)
 
 # ovalith_add_gtest(<target> SOURCES <file>... [LIBRARIES <lib>...] LABEL <label>
-#                   [MAIN] [OFFSCREEN] [SCALE2X] [RESOURCES])
+#                   [MAIN] [OFFSCREEN] [SCALE2X] [RESOURCES] [TIMEOUT <seconds>])
 # One GoogleTest program whose tests ctest discovers under LABEL.
 #   MAIN       links GoogleTest's own main(); without it the sources bring theirs (a Qt
 #              application object, say).
 #   OFFSCREEN  runs the tests on Qt's offscreen platform, whatever the caller's display.
 #   SCALE2X    discovers them a second time as "scale2x.*", on a dense screen (QT_SCALE_FACTOR=2).
 #   RESOURCES  embeds the program's resources (images, font, styles).
+#   TIMEOUT    fails each test that runs longer, for tests whose fault would be a hang.
 function(ovalith_add_gtest target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "MAIN;OFFSCREEN;SCALE2X;RESOURCES" "LABEL"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "MAIN;OFFSCREEN;SCALE2X;RESOURCES" "LABEL;TIMEOUT"
                           "SOURCES;LIBRARIES")
     if(NOT arg_SOURCES OR NOT arg_LABEL OR arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "ovalith_add_gtest(${target}): needs SOURCES and a LABEL; "
@@ -32,6 +33,9 @@ function(ovalith_add_gtest target)
     set(environment)
     if(arg_OFFSCREEN)
         set(environment ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    endif()
+    if(arg_TIMEOUT)
+        list(APPEND environment TIMEOUT ${arg_TIMEOUT})
     endif()
     gtest_discover_tests(${target} PROPERTIES ${environment} LABELS ${arg_LABEL})
     if(arg_SCALE2X)

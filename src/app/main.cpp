@@ -3,6 +3,7 @@
 
 // Ovalith: starts the one window and runs until it closes.
 #include "app/startoptions.h"
+#include "widgets/accessibletext.h"
 #include "widgets/appresources.h"
 #include "window/agedate.h"
 #include "window/platform.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     window::platform::watchTerminationSignals();
     fontConfiguration.wait();
     widgets::registerFonts();
+    widgets::installLineEditAccessibility();
     widgets::setApplicationIconAfterFirstFrame();
 
     // The settings file is written when the window is destroyed, after the loop has ended.

@@ -4,6 +4,7 @@
 #include "widgets/controls.h"
 
 #include "styles/stylemanager.h"
+#include "widgets/accessibletext.h"
 #include "widgets/integers.h"
 #include "window/conversions.h"
 
@@ -102,6 +103,7 @@ void installAccessibleFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFactory);
+        installLineEditAccessibility();
         return true;
     }();
     Q_UNUSED(installed);
@@ -121,6 +123,7 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     : QWidget(parent), m_buddy(buddy), m_up(new QToolButton(this)), m_down(new QToolButton(this)),
       m_minimum(minimum), m_maximum(maximum), m_position(position)
 {
+    installAccessibleFactory();
     for (QToolButton* button : {m_up, m_down}) {
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -130,6 +133,16 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
     m_buddy->installEventFilter(this);
+    m_buddy->setProperty(kUpDownProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    connect(this, &QObject::destroyed, m_buddy,
+            [buddy = m_buddy] { buddy->setProperty(kUpDownProperty, {}); });
+    // Typed or stepped, a screen reader hears the new number.
+    connect(m_buddy, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (const std::optional<std::int32_t> number = TryStrToInt(text)) {
+            QAccessibleValueChangeEvent event(m_buddy, *number);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 void UpDown::stepBy(int steps)

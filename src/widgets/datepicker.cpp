@@ -5,6 +5,7 @@
 
 #include "styles/stylemanager.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -128,33 +130,260 @@ bool isFieldSeparator(const QKeyEvent* event)
 
 } // namespace
 
+namespace {
+
+enum class FieldKind
+{
+    Day,
+    Weekday,
+    MonthNumber,
+    MonthName,
+    Year,
+    ShortYear
+};
+
+struct Field
+{
+    FieldKind kind;
+    qsizetype at;     // where its letters start in the format
+    qsizetype length; // how many letters
+};
+
+// The date fields of a display format, in the order QDateTimeEdit counts its sections.
+QList<Field> dateFields(const QString& format)
+{
+    QList<Field> fields;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar letter = format[i];
+        if (letter == u'\'') {
+            const qsizetype close = format.indexOf(u'\'', i + 1);
+            i = close < 0 ? format.size() : close + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == letter)
+            ++run;
+        if (letter == u'd')
+            fields.append({run <= 2 ? FieldKind::Day : FieldKind::Weekday, i, run});
+        else if (letter == u'M')
+            fields.append({run <= 2 ? FieldKind::MonthNumber : FieldKind::MonthName, i, run});
+        else if (letter == u'y')
+            fields.append({run == 2 ? FieldKind::ShortYear : FieldKind::Year, i, run});
+        i += run;
+    }
+    return fields;
+}
+
+bool allDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The months whose long or short name begins with the given letters.
+QList<int> monthsStartingWith(const QString& typed, const QLocale& locale)
+{
+    QList<int> months;
+    for (int month = 1; month <= 12; ++month) {
+        for (const QLocale::FormatType form : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            if (locale.monthName(month, form).startsWith(typed, Qt::CaseInsensitive) ||
+                locale.standaloneMonthName(month, form).startsWith(typed, Qt::CaseInsensitive)) {
+                months.append(month);
+                break;
+            }
+        }
+    }
+    return months;
+}
+
+} // namespace
+
+int nearestYear(int lastTwoDigits, int shownYear)
+{
+    int best = shownYear - shownYear % 100 + lastTwoDigits;
+    for (const int candidate : {best - 100, best + 100}) {
+        if (std::abs(candidate - shownYear) < std::abs(best - shownYear))
+            best = candidate;
+    }
+    return best;
+}
+
+bool DatePicker::typeIntoField(QChar typed)
+{
+    const int section = currentSectionIndex();
+    const QList<Field> fields = dateFields(displayFormat());
+    if (section < 0 || section >= fields.size() || !typed.isLetterOrNumber())
+        return false;
+    if (section != m_typedSection)
+        m_typed.clear();
+    const QDate shown = date();
+    QString text = m_typed + typed;
+    const auto take = [&](QDate date, bool full) {
+        if (!date.isValid() || date < minimumDate() || date > maximumDate())
+            return false;
+        m_typed = full ? QString() : text;
+        setDate(date);
+        setCurrentSectionIndex(section);
+        m_typedSection = section;
+        if (full) {
+            stepField(true);
+            m_typedSection = -1;
+        }
+        return true;
+    };
+    int year = shown.year();
+    int month = shown.month();
+    int day = shown.day();
+    // A day or month number: a leading zero waits for its second digit.
+    const auto number = [&](int most, int* field) {
+        if (!allDigits(text) || text.size() > 2)
+            return false;
+        const int value = text.toInt();
+        if (value == 0 && text.size() == 1) {
+            m_typed = text;
+            m_typedSection = section;
+            return true;
+        }
+        *field = value;
+        return take(QDate(year, month, day), text.size() == 2 || value * 10 > most);
+    };
+    switch (fields[section].kind) {
+    case FieldKind::Weekday:
+        return false;
+    case FieldKind::Day:
+        return number(31, &day);
+    case FieldKind::MonthNumber:
+        return number(12, &month);
+    case FieldKind::MonthName: {
+        if (typed.isDigit()) {
+            if (!allDigits(text))
+                text = typed;
+            return number(12, &month);
+        }
+        if (allDigits(m_typed))
+            text = typed;
+        QList<int> months = monthsStartingWith(text, locale());
+        if (months.isEmpty()) {
+            // A new name begins.
+            text = typed;
+            months = monthsStartingWith(text, locale());
+        }
+        if (months.isEmpty())
+            return false;
+        return take(QDate(year, months.first(), day), months.size() == 1);
+    }
+    case FieldKind::Year:
+    case FieldKind::ShortYear: {
+        if (!typed.isDigit())
+            return false;
+        const qsizetype full = fields[section].kind == FieldKind::Year ? 4 : 2;
+        if (text.size() < full) {
+            m_typed = text;
+            m_typedSection = section;
+            showPartialYear();
+            return true;
+        }
+        m_showingPartial = false;
+        const int value = text.toInt();
+        const QDate read(full == 4 ? value : nearestYear(value, year), month, day);
+        if (take(read, true))
+            return true;
+        // Refused: the year shown before the typing comes back.
+        m_typed.clear();
+        showPartialYear();
+        return false;
+    }
+    }
+    return false;
+}
+
+// The year as typed so far, in place of the year, the rest of the date as it stands.
+void DatePicker::showPartialYear()
+{
+    const QList<Field> fields = dateFields(displayFormat());
+    const int section = currentSectionIndex();
+    QString shown = textFromDateTime(dateTime());
+    int cursor = static_cast<int>(shown.size());
+    if (!m_typed.isEmpty() && section >= 0 && section < fields.size()) {
+        QString format = displayFormat();
+        const Field& field = fields[section];
+        format.replace(field.at, field.length, u'\'' + m_typed + u'\'');
+        shown = locale().toString(date(), format);
+        cursor = static_cast<int>(locale().toString(date(), displayFormat().left(field.at)).size() +
+                                  m_typed.size());
+    }
+    m_showingPartial = !m_typed.isEmpty();
+    {
+        // QDateTimeEdit would read the partial year as a date and mend it.
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(shown);
+    }
+    lineEdit()->setCursorPosition(cursor);
+    if (!m_showingPartial)
+        setCurrentSectionIndex(section);
+}
+
+void DatePicker::finishYear()
+{
+    if (!m_showingPartial)
+        return;
+    const QString typed = std::exchange(m_typed, QString());
+    const int section = m_typedSection;
+    m_typedSection = -1;
+    showPartialYear();
+    const QList<Field> fields = dateFields(displayFormat());
+    if (typed.size() == 2 && section >= 0 && section < fields.size() &&
+        fields[section].kind == FieldKind::Year) {
+        const QDate read(nearestYear(typed.toInt(), date().year()), date().month(), date().day());
+        if (read.isValid() && read >= minimumDate() && read <= maximumDate()) {
+            setDate(read);
+            return;
+        }
+    }
+    QApplication::beep();
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::AltModifier && event->key() == Qt::Key_Down) {
+        finishYear();
         dropDown();
         event->accept();
         return;
     }
     if (isFieldSeparator(event)) {
-        // A separator ends the field being typed. Once a field is full, QDateTimeEdit has moved
-        // on by itself, and the separator that follows is the one the user typed for that.
-        if (m_typedSection >= 0 && m_typedSection == currentSectionIndex())
+        // A separator ends the field being typed. Once a field is full, it has moved on by
+        // itself, and the separator that follows is the one the user typed for that.
+        const bool partial = m_showingPartial;
+        finishYear();
+        if (!partial && m_typedSection >= 0 && m_typedSection == currentSectionIndex())
             stepField(true);
         m_typedSection = -1;
         event->accept();
         return;
     }
-    const int section = currentSectionIndex();
     const bool typing = !event->text().isEmpty() && event->text()[0].isPrint() &&
                         (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
-    {
-        // Ctrl+Left, Ctrl+Right and the format's own separators reach focusNextPrevChild()
-        // from here.
-        const QScopedValueRollback inKeyPress(m_inKeyPress, true);
-        QDateEdit::keyPressEvent(event);
+    if (typing && !isReadOnly()) {
+        if (m_typedSection != currentSectionIndex())
+            finishYear();
+        if (!typeIntoField(event->text()[0]))
+            QApplication::beep();
+        event->accept();
+        return;
     }
-    m_typedSection = typing && currentSectionIndex() == section ? section : -1;
+    if (m_showingPartial && event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier) {
+        m_typed.chop(1);
+        showPartialYear();
+        event->accept();
+        return;
+    }
+    finishYear();
+    m_typedSection = -1;
+    // Ctrl+Left, Ctrl+Right and the format's own separators reach focusNextPrevChild() from
+    // here.
+    const QScopedValueRollback inKeyPress(m_inKeyPress, true);
+    QDateEdit::keyPressEvent(event);
 }
 
 bool DatePicker::focusNextPrevChild(bool next)
@@ -179,6 +408,12 @@ void DatePicker::focusInEvent(QFocusEvent* event)
 {
     m_typedSection = -1;
     QDateEdit::focusInEvent(event);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event)
+{
+    finishYear();
+    QDateEdit::focusOutEvent(event);
 }
 
 QValidator::State DatePicker::validate(QString& input, int& pos) const
@@ -213,6 +448,7 @@ void DatePicker::mousePressEvent(QMouseEvent* event)
     // The line edit takes the presses on the date; what reaches the picker lies on its frame
     // or its button. QDateEdit would read a press on the frame beside the button as a step up
     // (the two share a value), a step nobody can see.
+    finishYear();
     m_typedSection = -1;
     if (!calendarPopup() || event->button() != Qt::LeftButton) {
         QDateEdit::mousePressEvent(event);

@@ -676,3 +676,19 @@ TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DetailsTest, OnTakesADateTypedFieldByField)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    dialogs::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    typeDateByField(dialog->onDatePicker());
+    EXPECT_EQ(dialog->onDatePicker()->date(), QDate(2025, 3, 17));
+    EXPECT_EQ(dialog->details().on, widgets::toDate(QDate(2025, 3, 17)));
+    dialog->close();
+}
+
+} // namespace

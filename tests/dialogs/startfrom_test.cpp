@@ -414,3 +414,24 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartFromTest, EveryDateFieldTakesADateTypedFieldByField)
+{
+    open();
+    ASSERT_TRUE(activate());
+    dialogs::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    typeDateByField(d->fields().scanDate);
+    EXPECT_EQ(d->fields().scanDate->date(), QDate(2025, 3, 17));
+    d->fields().transferWay->click();
+    typeDateByField(d->fields().transferDate);
+    EXPECT_EQ(d->fields().transferDate->date(), QDate(2025, 3, 17));
+    d->fields().conceptionWay->click();
+    typeDateByField(d->fields().conceptionDate);
+    EXPECT_EQ(d->fields().conceptionDate->date(), QDate(2025, 3, 17));
+    d->reject();
+}
+
+} // namespace

@@ -50,6 +50,29 @@ inline std::string str(const QString& text)
     return text.toStdString();
 }
 
+// Types 17 March 2025 into a date picker field by field with real keys, the weekday field
+// included (it takes no typing), in whatever order the picker's format has them.
+inline void typeDateByField(widgets::DatePicker* picker)
+{
+    picker->setFocus();
+    for (int section = 0; section < picker->sectionCount(); ++section) {
+        picker->setCurrentSectionIndex(section);
+        switch (picker->sectionAt(section)) {
+        case QDateTimeEdit::YearSection:
+            QTest::keyClicks(picker, QStringLiteral("2025"));
+            break;
+        case QDateTimeEdit::MonthSection:
+            QTest::keyClicks(picker, QStringLiteral("3"));
+            break;
+        case QDateTimeEdit::DaySection:
+            QTest::keyClicks(picker, QStringLiteral("17"));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 class WindowTest : public ::testing::Test
 {
 protected:

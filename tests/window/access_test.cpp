@@ -68,9 +68,9 @@ TEST_F(WindowTest, AccessibilityTreeNamesEveryControl)
          {Case{form.get(), QAccessible::Window, "Ovalith - Tamsel Software"},
           Case{form->components().DateTimePickerBD, QAccessible::SpinBox,
                "First Day of Last Menstrual Period:"},
-          Case{form->components().CycleLength, QAccessible::EditableText,
+          Case{form->components().CycleLength, QAccessible::SpinBox,
                "Average length of cycles, days"},
-          Case{form->components().LutealPhase, QAccessible::EditableText,
+          Case{form->components().LutealPhase, QAccessible::SpinBox,
                "Average luteal phase length, days"},
           Case{form->components().DateTimePickerRD, QAccessible::SpinBox, "Due date"},
           Case{form->components().Calculate, QAccessible::Button, "Go: calculate the due date"},
@@ -506,3 +506,19 @@ TEST_F(WindowTest, DisabledItemKeysNeverEditAField)
     }
     EXPECT_TRUE(errors.empty());
 }
+
+namespace {
+
+TEST_F(WindowTest, BothDateFieldsTakeADateTypedFieldByField)
+{
+    open();
+    ASSERT_TRUE(activate());
+    for (widgets::DatePicker* picker :
+         {form->components().DateTimePickerBD, form->components().DateTimePickerRD}) {
+        SCOPED_TRACE(str(picker->objectName()));
+        typeDateByField(picker);
+        EXPECT_EQ(picker->date(), QDate(2025, 3, 17)) << str(picker->text());
+    }
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
+// Typing into the date picker's fields with real key events.
+#include "widgets/datepicker.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatePickerTyping : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_picker = new widgets::DatePicker(&m_window);
+        // A weekday in the format is what Qt's own typing fails on.
+        m_picker->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        m_picker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+        m_picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+        m_picker->setDateQuietly(QDate(2026, 12, 15));
+        m_window.show();
+        m_window.activateWindow();
+        m_picker->setFocus();
+    }
+
+    // Sections: 0 weekday, 1 day, 2 month, 3 year.
+    void typeInto(int section, const QString& keys)
+    {
+        m_picker->setCurrentSectionIndex(section);
+        QTest::keyClicks(m_picker, keys);
+    }
+
+    QWidget m_window;
+    widgets::DatePicker* m_picker = nullptr;
+};
+
+TEST_F(DatePickerTyping, EachFieldTakesWhatAPersonTypes)
+{
+    struct Case
+    {
+        int section;
+        const char* keys;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {3, "2025", QDate(2025, 12, 15)},   {3, "1999", QDate(1999, 12, 15)},
+        {1, "7", QDate(2026, 12, 7)},       {1, "17", QDate(2026, 12, 17)},
+        {1, "03", QDate(2026, 12, 3)},      {2, "jan", QDate(2026, 1, 15)},
+        {2, "Ju", QDate(2026, 6, 15)},      {2, "jul", QDate(2026, 7, 15)},
+        {2, "3", QDate(2026, 3, 15)},       {2, "11", QDate(2026, 11, 15)},
+        {0, "Monday", QDate(2026, 12, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        m_picker->setDateQuietly(QDate(2026, 12, 15));
+        typeInto(c.section, QString::fromLatin1(c.keys));
+        EXPECT_EQ(m_picker->date(), c.expected) << m_picker->text().toStdString();
+    }
+}
+
+TEST_F(DatePickerTyping, AWholeDateTypedFieldByField)
+{
+    QSignalSpy changed(m_picker, &widgets::DatePicker::changed);
+    typeInto(1, QStringLiteral("17 jan 2025"));
+    EXPECT_EQ(m_picker->date(), QDate(2025, 1, 17));
+    EXPECT_EQ(m_picker->text(), u"Friday, 17 January 2025");
+    EXPECT_GE(changed.count(), 1);
+}
+
+TEST_F(DatePickerTyping, TwoDigitYearsAreTheNearestWithThoseDigits)
+{
+    typeInto(3, QStringLiteral("25"));
+    EXPECT_EQ(m_picker->text(), u"Tuesday, 15 December 25") << "shown while typed";
+    QTest::keyClick(m_picker, Qt::Key_Return);
+    EXPECT_EQ(m_picker->date(), QDate(2025, 12, 15));
+    typeInto(3, QStringLiteral("80"));
+    QTest::keyClick(m_picker, Qt::Key_Left);
+    EXPECT_EQ(m_picker->date(), QDate(1980, 12, 15));
+    for (const auto& [digits, shown, expected] : {std::tuple{25, 2026, 2025},
+                                                  {76, 2026, 2076},
+                                                  {75, 2026, 2075},
+                                                  {77, 2026, 1977},
+                                                  {1, 1999, 2001},
+                                                  {99, 2001, 1999}}) {
+        EXPECT_EQ(widgets::nearestYear(digits, shown), expected) << digits << " near " << shown;
+    }
+}
+
+TEST_F(DatePickerTyping, WhatMakesNoDateIsRefusedAndTheDateStays)
+{
+    m_picker->setDateQuietly(QDate(2026, 4, 15));
+    struct Case
+    {
+        int section;
+        const char* keys;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {1, "31", QDate(2026, 4, 3)},   // no 31 April: the 3 stays
+        {2, "x", QDate(2026, 4, 15)},   // no month begins so
+        {2, "13", QDate(2026, 1, 15)},  // no 13th month: the 1 stays
+        {3, "abc", QDate(2026, 4, 15)}, // a year is digits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        m_picker->setDateQuietly(QDate(2026, 4, 15));
+        typeInto(c.section, QString::fromLatin1(c.keys));
+        EXPECT_EQ(m_picker->date(), c.expected);
+    }
+    // A partial year is refused when the field is left; the year shown before comes back.
+    m_picker->setDateQuietly(QDate(2026, 4, 15));
+    typeInto(3, QStringLiteral("202"));
+    QTest::keyClick(m_picker, Qt::Key_Return);
+    EXPECT_EQ(m_picker->date(), QDate(2026, 4, 15));
+    EXPECT_EQ(m_picker->text(), u"Wednesday, 15 April 2026");
+    // 29 February only in a leap year.
+    m_picker->setDateQuietly(QDate(2024, 2, 29));
+    typeInto(3, QStringLiteral("2025"));
+    EXPECT_EQ(m_picker->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(m_picker->text(), u"Thursday, 29 February 2024");
+}
+
+TEST_F(DatePickerTyping, BackspaceTakesBackAYearDigit)
+{
+    typeInto(3, QStringLiteral("203"));
+    QTest::keyClick(m_picker, Qt::Key_Backspace);
+    QTest::keyClicks(m_picker, QStringLiteral("25"));
+    EXPECT_EQ(m_picker->date(), QDate(2025, 12, 15));
+}
+
+} // namespace
