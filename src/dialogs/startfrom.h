@@ -69,6 +69,7 @@ public:
         QRadioButton* day0 = nullptr;
         QRadioButton* day3 = nullptr;
         QRadioButton* day5 = nullptr;
+        QRadioButton* day6 = nullptr;
 
         // A known conception date.
         DatePicker* conceptionDate = nullptr;
@@ -79,9 +80,14 @@ public:
         QLabel* dueDateValue = nullptr;
         QLabel* differenceLabel = nullptr;
         QLabel* differenceValue = nullptr;
+        // What else OK changes.
+        QLabel* okNote = nullptr;
         QDialogButtonBox* buttons = nullptr;
     };
     const Fields& fields() const { return m_fields; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QWidget* createScanPage();
@@ -100,6 +106,7 @@ private:
     QButtonGroup* m_embryoDays = nullptr;
     calculator::DatingResult m_result;
     Fields m_fields;
+    bool m_activated = false;
 };
 
 } // namespace dialogs
