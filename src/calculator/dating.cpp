@@ -5,6 +5,7 @@
 
 #include "calculator/calcage.h"
 #include "calculator/datephrase.h"
+#include "calculator/gestation.h"
 
 #include <array>
 #include <cmath>
@@ -21,11 +22,13 @@ constexpr std::string_view kCrlForm = "Write the length in millimetres, as 45.2.
 constexpr std::string_view kCrlRange = "Only 10.0 to 84.0 mm: give the age in weeks and days.";
 constexpr std::string_view kNotADate = "This is not a whole date.";
 constexpr std::string_view kTransferAhead = "This is more than a year from today.";
+constexpr std::string_view kScanAhead = "A scan date cannot be after today.";
+constexpr std::string_view kConceptionAhead = "A conception date cannot be after today.";
 constexpr std::string_view kOutOfRange = "This gives dates before 1601 or after 9999.";
 
-constexpr std::array<std::string_view, 10> kFieldMessages = {
-    kScanAgeMissing, kScanAgeForm, kScanAgeDays, kScanAgeRange,  kCrlMissing,
-    kCrlForm,        kCrlRange,    kNotADate,    kTransferAhead, kOutOfRange,
+constexpr std::array<std::string_view, 12> kFieldMessages = {
+    kScanAgeMissing, kScanAgeForm, kScanAgeDays,   kScanAgeRange, kCrlMissing,      kCrlForm,
+    kCrlRange,       kNotADate,    kTransferAhead, kScanAhead,    kConceptionAhead, kOutOfRange,
 };
 
 // Large enough for any number a field may sensibly hold, small enough that no sum overflows.
@@ -197,14 +200,15 @@ bool moreThanAYearAhead(Date date, Date today) noexcept
 
 std::string dueDateDifference(Date newDueDate, Date currentDueDate)
 {
-    constexpr std::string_view kTail = " the date from the last period";
+    // Named, so that the sentence stands on its own once read aloud or copied.
+    const std::string tail = " the due date now in the window, " + plainDate(currentDueDate);
     const std::int64_t days = (newDueDate - currentDueDate).count();
     if (days == 0)
-        return "the same as" + std::string(kTail);
+        return "the same as" + tail;
     const std::int64_t size = days < 0 ? -days : days;
     std::string text = std::to_string(size) + (size == 1 ? " day " : " days ");
     text += days > 0 ? "later than" : "earlier than";
-    text += kTail;
+    text += tail;
     return text;
 }
 
@@ -217,6 +221,8 @@ DatingResult workOutDating(const DatingInputs& in)
     case DatingWay::Scan: {
         if (!in.scanDate)
             r.scanDateMessage = kNotADate;
+        else if (*in.scanDate > in.today)
+            r.scanDateMessage = kScanAhead;
         std::optional<Days> age;
         if (in.measure == ScanMeasure::WeeksAndDays) {
             ScanAgeField field = parseScanAge(in.scanAge);
@@ -232,7 +238,7 @@ DatingResult workOutDating(const DatingInputs& in)
                             scanAgeText(*age);
             }
         }
-        if (in.scanDate && age)
+        if (in.scanDate && *in.scanDate <= in.today && age)
             firstDay = firstDayFromScan(*in.scanDate, *age);
         break;
     }
@@ -247,6 +253,8 @@ DatingResult workOutDating(const DatingInputs& in)
     case DatingWay::Conception:
         if (!in.conceptionDate)
             r.conceptionDateMessage = kNotADate;
+        else if (*in.conceptionDate > in.today)
+            r.conceptionDateMessage = kConceptionAhead;
         else
             firstDay = firstDayFromConception(*in.conceptionDate);
         break;
@@ -269,6 +277,13 @@ DatingResult workOutDating(const DatingInputs& in)
     if (in.currentDueDate)
         r.differenceText = dueDateDifference(dueDate, *in.currentDueDate);
     return r;
+}
+
+std::string okNote()
+{
+    return "OK also sets the cycle and luteal phase lengths back to " +
+           std::to_string(kDefaultCycleDays) + " and " + std::to_string(kDefaultLutealDays) +
+           " days.";
 }
 
 std::span<const std::string_view> datingFieldMessages() noexcept

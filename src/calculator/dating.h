@@ -74,7 +74,7 @@ std::string scanAgeText(Days age);
 
 // The equivalent first day of the last period.
 Date firstDayFromScan(Date scanDate, Days scanAge) noexcept;
-// embryoDays: the embryo's age at transfer, 0 (egg collection or insemination), 3 or 5.
+// embryoDays: the embryo's age at transfer, 0 (egg collection or insemination), 3, 5 or 6.
 Date firstDayFromTransfer(Date transferDate, int embryoDays) noexcept;
 Date firstDayFromConception(Date conceptionDate) noexcept;
 
@@ -82,8 +82,9 @@ Date firstDayFromConception(Date conceptionDate) noexcept;
 // month a year on (28 February for 29 February).
 bool moreThanAYearAhead(Date date, Date today) noexcept;
 
-// The new due date against the one on show, in plain words: "9 days later than the date from
-// the last period", "1 day earlier than ...", "the same as ...".
+// The new due date against the one on show, in plain words, naming the one on show: "9 days
+// later than the due date now in the window, 21st September 2027", "1 day earlier than ...",
+// "the same as ...".
 std::string dueDateDifference(Date newDueDate, Date currentDueDate);
 
 struct DatingInputs
@@ -100,7 +101,7 @@ struct DatingInputs
     std::string crl;     // as typed
 
     std::optional<Date> transferDate;
-    int embryoDays = 5; // 0, 3 or 5
+    int embryoDays = 5; // 0, 3, 5 or 6
 
     std::optional<Date> conceptionDate;
 };
@@ -108,8 +109,9 @@ struct DatingInputs
 struct DatingResult
 {
     // The message beside each field of the way in use; empty when the field is fine. Fields of
-    // the other ways are not looked at. Dates beyond what the window's pickers hold are told
-    // beside the way's date field.
+    // the other ways are not looked at. A scan or conception date after today is refused; a
+    // transfer may be planned up to a year ahead. Dates beyond what the window's pickers hold are
+    // told beside the way's date field.
     std::string scanDateMessage;
     std::string scanAgeMessage;
     std::string crlMessage;
@@ -131,6 +133,10 @@ struct DatingResult
 
 // Checks the fields of the chosen way and works out what it gives.
 DatingResult workOutDating(const DatingInputs& inputs);
+
+// What OK does besides taking the first day, said before it is pressed: the lengths go back to
+// the reference cycle's.
+std::string okNote();
 
 // Every fixed message a field can show, for sizing the space beside the fields.
 std::span<const std::string_view> datingFieldMessages() noexcept;

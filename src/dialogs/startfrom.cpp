@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -116,8 +117,8 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
         message->setMinimumWidth(messageWidth + 2);
     }
     m_fields.differenceValue->setMinimumWidth(
-        metrics.horizontalAdvance(QStringLiteral("99999 days earlier than the date from "
-                                                 "the last period")) +
+        metrics.horizontalAdvance(QStringLiteral("99999 days earlier than the due date now in "
+                                                 "the window, 28th September 2027")) +
         2);
 
     connect(m_ways, &QButtonGroup::idToggled, this, [this](int, bool checked) {
@@ -130,15 +131,23 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
                 refresh();
         });
     }
-    // Typing in a measure's field picks that measure.
-    connect(m_fields.scanAge, &QLineEdit::textEdited, this,
-            [this] { m_fields.scanAgeChoice->setChecked(true); });
-    connect(m_fields.crl, &QLineEdit::textEdited, this,
-            [this] { m_fields.crlChoice->setChecked(true); });
     for (QLineEdit* edit : {m_fields.scanAge, m_fields.crl})
         connect(edit, &QLineEdit::textChanged, this, &StartFromDialog::refresh);
     refresh();
-    m_fields.scanWay->setFocus();
+    m_fields.scanWay->setFocus(Qt::TabFocusReason);
+}
+
+bool StartFromDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // Activation clears the keyboard-focus mark; a keyboard user needs to see where they start.
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focus = focusWidget())
+            focus->update();
+    }
+    return handled;
 }
 
 QPushButton* StartFromDialog::okButton() const
@@ -236,12 +245,14 @@ QWidget* StartFromDialog::createTransferPage()
         new QRadioButton(QStringLiteral("Day &0: egg collection or insemination"), page);
     m_fields.day3 = new QRadioButton(QStringLiteral("Day &3"), page);
     m_fields.day5 = new QRadioButton(QStringLiteral("Day &5"), page);
+    m_fields.day6 = new QRadioButton(QStringLiteral("Day &6"), page);
     m_embryoDays = new QButtonGroup(this);
     m_embryoDays->addButton(m_fields.day0, 0);
     m_embryoDays->addButton(m_fields.day3, 3);
     m_embryoDays->addButton(m_fields.day5, 5);
+    m_embryoDays->addButton(m_fields.day6, 6);
     m_fields.day5->setChecked(true);
-    for (QRadioButton* day : {m_fields.day0, m_fields.day3, m_fields.day5})
+    for (QRadioButton* day : {m_fields.day0, m_fields.day3, m_fields.day5, m_fields.day6})
         day->setAccessibleDescription(QStringLiteral("The embryo's age at transfer"));
 
     grid->addWidget(dateLabel, 0, 0);
@@ -251,7 +262,8 @@ QWidget* StartFromDialog::createTransferPage()
     grid->addWidget(m_fields.day0, 2, 1);
     grid->addWidget(m_fields.day3, 3, 1);
     grid->addWidget(m_fields.day5, 4, 1);
-    grid->setRowStretch(5, 1);
+    grid->addWidget(m_fields.day6, 5, 1);
+    grid->setRowStretch(6, 1);
     return page;
 }
 
@@ -288,6 +300,8 @@ QWidget* StartFromDialog::createResults()
     grid->addWidget(m_fields.dueDateValue, 1, 1);
     grid->addWidget(m_fields.differenceLabel, 2, 0);
     grid->addWidget(m_fields.differenceValue, 2, 1);
+    m_fields.okNote = newLabel(fromCore(calculator::okNote()), box);
+    grid->addWidget(m_fields.okNote, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     // Compared only with a due date on show.
     m_fields.differenceLabel->setVisible(m_currentDueDate.has_value());
@@ -372,6 +386,26 @@ void StartFromDialog::refresh()
     m_fields.firstDayValue->setText(fromCore(m_result.firstDayText));
     m_fields.dueDateValue->setText(fromCore(m_result.dueDateText));
     m_fields.differenceValue->setText(fromCore(m_result.differenceText));
+    // A screen reader hears each value with its caption.
+    const auto name = [](QLabel* value, const QString& caption) {
+        value->setAccessibleName(
+            value->text().isEmpty() ? caption : caption + QStringLiteral(": ") + value->text());
+    };
+    name(m_fields.firstDayValue, QStringLiteral("First day of the last period"));
+    name(m_fields.dueDateValue, QStringLiteral("Due date"));
+    name(m_fields.differenceValue, QStringLiteral("Difference"));
+
+    // Only the chosen measure's field takes text: the other would be ignored.
+    const bool byWeeks =
+        m_measures->checkedId() == static_cast<int>(calculator::ScanMeasure::WeeksAndDays);
+    m_fields.scanAge->setEnabled(byWeeks);
+    m_fields.crl->setEnabled(!byWeeks);
+    // Tab enters each group of radios at its checked one; the arrows move within the group.
+    for (QButtonGroup* group : {m_ways, m_measures, m_embryoDays}) {
+        const QList<QAbstractButton*> buttons = group->buttons();
+        for (QAbstractButton* button : buttons)
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     okButton()->setEnabled(m_result.acceptable());
 }
 

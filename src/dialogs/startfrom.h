@@ -72,6 +72,7 @@ public:
         QRadioButton* day0 = nullptr;
         QRadioButton* day3 = nullptr;
         QRadioButton* day5 = nullptr;
+        QRadioButton* day6 = nullptr;
 
         // A known conception date.
         DatePicker* conceptionDate = nullptr;
@@ -82,9 +83,14 @@ public:
         QLabel* dueDateValue = nullptr;
         QLabel* differenceLabel = nullptr;
         QLabel* differenceValue = nullptr;
+        // What else OK changes.
+        QLabel* okNote = nullptr;
         QDialogButtonBox* buttons = nullptr;
     };
     const Fields& fields() const { return m_fields; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QWidget* createScanPage();
@@ -105,6 +111,7 @@ private:
     calculator::DatingResult m_result;
     Fields m_fields;
     widgets::Announcer* m_announcer = nullptr;
+    bool m_activated = false;
 };
 
 } // namespace dialogs

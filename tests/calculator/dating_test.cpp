@@ -48,6 +48,8 @@ TEST(Dating, EachWayInGivesTheEquivalentFirstDay)
          [](Date d) { return calculator::firstDayFromTransfer(d, 5); }},
         {"day-3 transfer", encodeDate(2013, 3, 20), encodeDate(2013, 3, 3),
          [](Date d) { return calculator::firstDayFromTransfer(d, 3); }},
+        {"day-6 transfer: 20 days back", encodeDate(2013, 3, 21), encodeDate(2013, 3, 1),
+         [](Date d) { return calculator::firstDayFromTransfer(d, 6); }},
         {"day-0 insemination", encodeDate(2013, 3, 20), encodeDate(2013, 3, 6),
          [](Date d) { return calculator::firstDayFromTransfer(d, 0); }},
         {"day-5 transfer across the new year", encodeDate(2021, 1, 10), encodeDate(2020, 12, 22),
@@ -210,11 +212,11 @@ TEST(Dating, DifferenceInPlainWords)
         int shift;
         const char* text;
     } rows[] = {
-        {9, "9 days later than the date from the last period"},
-        {1, "1 day later than the date from the last period"},
-        {0, "the same as the date from the last period"},
-        {-1, "1 day earlier than the date from the last period"},
-        {-400, "400 days earlier than the date from the last period"},
+        {9, "9 days later than the due date now in the window, 6th December 2013"},
+        {1, "1 day later than the due date now in the window, 6th December 2013"},
+        {0, "the same as the due date now in the window, 6th December 2013"},
+        {-1, "1 day earlier than the due date now in the window, 6th December 2013"},
+        {-400, "400 days earlier than the due date now in the window, 6th December 2013"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.shift);
@@ -227,7 +229,7 @@ class WorkOut : public ::testing::Test
 protected:
     DatingInputs in = [] {
         DatingInputs inputs;
-        inputs.today = encodeDate(2013, 5, 1);
+        inputs.today = encodeDate(2013, 6, 1);
         inputs.scanDate = encodeDate(2013, 5, 24);
         inputs.transferDate = encodeDate(2013, 3, 20);
         inputs.conceptionDate = encodeDate(2013, 3, 15);
@@ -247,7 +249,8 @@ TEST_F(WorkOut, GivesTheFirstDayDueDateAndDifference)
     EXPECT_EQ(r.differenceText, ""); // nothing on show to compare with
 
     in.currentDueDate = encodeDate(2013, 11, 27);
-    EXPECT_EQ(workOutDating(in).differenceText, "9 days later than the date from the last period");
+    EXPECT_EQ(workOutDating(in).differenceText,
+              "9 days later than the due date now in the window, 27th November 2013");
 
     in.measure = ScanMeasure::CrownRumpLength;
     in.crl = "45.25";
@@ -296,9 +299,21 @@ TEST_F(WorkOut, EachFaultIsToldBesideItsFieldAndGivesNothing)
         {"transfer too far ahead",
          [](DatingInputs& d) {
              d.way = DatingWay::Transfer;
-             d.transferDate = encodeDate(2014, 5, 2);
+             d.transferDate = encodeDate(2014, 6, 2);
          },
          &DatingResult::transferDateMessage, "This is more than a year from today."},
+        {"scan after today",
+         [](DatingInputs& d) {
+             d.scanAge = "12+0";
+             d.scanDate = encodeDate(2013, 6, 2);
+         },
+         &DatingResult::scanDateMessage, "A scan date cannot be after today."},
+        {"conception after today",
+         [](DatingInputs& d) {
+             d.way = DatingWay::Conception;
+             d.conceptionDate = encodeDate(2013, 6, 2);
+         },
+         &DatingResult::conceptionDateMessage, "A conception date cannot be after today."},
         {"conception not a date",
          [](DatingInputs& d) {
              d.way = DatingWay::Conception;
@@ -314,6 +329,7 @@ TEST_F(WorkOut, EachFaultIsToldBesideItsFieldAndGivesNothing)
         {"due date after the pickers' range",
          [](DatingInputs& d) {
              d.way = DatingWay::Conception;
+             d.today = encodeDate(9999, 12, 31);
              d.conceptionDate = encodeDate(9999, 12, 1);
          },
          &DatingResult::conceptionDateMessage, "This gives dates before 1601 or after 9999."},
@@ -342,6 +358,7 @@ TEST_F(WorkOut, ExtremesThatStillFitThePickers)
     in.way = DatingWay::Conception;
     in.conceptionDate = encodeDate(1601, 1, 15);
     EXPECT_EQ(workOutDating(in).firstDay, encodeDate(1601, 1, 1));
+    in.today = encodeDate(9999, 12, 31);
     in.conceptionDate = encodeDate(9999, 12, 31) - Days{280 - 14};
     EXPECT_EQ(workOutDating(in).dueDate, encodeDate(9999, 12, 31));
 }

@@ -95,8 +95,8 @@ TEST_F(StartFromTest, ScanAgeOkPutsTheFirstDayInAndRunsGo)
     dialogs::StartFromDialog* d = openDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isModal());
-    d->fields().scanDate->setDate(QDate(2013, 5, 24));
-    type(d->fields().scanAge, QStringLiteral("12+0"));
+    d->fields().scanDate->setDate(QDate(2013, 4, 26));
+    type(d->fields().scanAge, QStringLiteral("8+0"));
     EXPECT_EQ(str(d->fields().firstDayValue->text()), "1st  March  2013");
     EXPECT_EQ(str(d->fields().dueDateValue->text()), "6th  December  2013");
     ASSERT_TRUE(d->okButton()->isEnabled());
@@ -127,10 +127,18 @@ TEST_F(StartFromTest, EachWayGivesItsFirstDay)
     const Row rows[] = {
         {"crown-rump length",
          [](dialogs::StartFromDialog* d) {
-             d->fields().scanDate->setDate(QDate(2013, 5, 24));
-             type(d->fields().crl, QStringLiteral("45.0")); // typing picks the measure: 78 days
+             d->fields().scanDate->setDate(QDate(2013, 4, 30));
+             d->fields().crlChoice->click();
+             type(d->fields().crl, QStringLiteral("45.0")); // 78 days
          },
-         QDate(2013, 3, 7)},
+         QDate(2013, 2, 11)},
+        {"day-6 transfer",
+         [](dialogs::StartFromDialog* d) {
+             d->fields().transferWay->click();
+             d->fields().transferDate->setDate(QDate(2013, 3, 20));
+             d->fields().day6->click();
+         },
+         QDate(2013, 2, 28)},
         {"day-3 transfer",
          [](dialogs::StartFromDialog* d) {
              d->fields().transferWay->click();
@@ -148,9 +156,9 @@ TEST_F(StartFromTest, EachWayGivesItsFirstDay)
         {"conception",
          [](dialogs::StartFromDialog* d) {
              d->fields().conceptionWay->click();
-             d->fields().conceptionDate->setDate(QDate(2024, 3, 14));
+             d->fields().conceptionDate->setDate(QDate(2012, 3, 14));
          },
-         QDate(2024, 2, 29)},
+         QDate(2012, 2, 29)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -193,7 +201,11 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
         {"days past 6", [](dialogs::StartFromDialog* dlg) { type(dlg->fields().scanAge, "12+9"); },
          &dialogs::StartFromDialog::Fields::scanAgeMessage,
          "The days after the + run from 0 to 6."},
-        {"length too long", [](dialogs::StartFromDialog* dlg) { type(dlg->fields().crl, "84.1"); },
+        {"length too long",
+         [](dialogs::StartFromDialog* dlg) {
+             dlg->fields().crlChoice->click();
+             type(dlg->fields().crl, "84.1");
+         },
          &dialogs::StartFromDialog::Fields::crlMessage,
          "Only 10.0 to 84.0 mm: give the age in weeks and days."},
         {"transfer a year and a day ahead",
@@ -203,6 +215,19 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
          },
          &dialogs::StartFromDialog::Fields::transferDateMessage,
          "This is more than a year from today."},
+        {"scan after today",
+         [](dialogs::StartFromDialog* dlg) {
+             type(dlg->fields().scanAge, "8+0");
+             dlg->fields().scanDate->setDate(QDate(2013, 5, 2));
+         },
+         &dialogs::StartFromDialog::Fields::scanDateMessage, "A scan date cannot be after today."},
+        {"conception after today",
+         [](dialogs::StartFromDialog* dlg) {
+             dlg->fields().conceptionWay->click();
+             dlg->fields().conceptionDate->setDate(QDate(2013, 5, 2));
+         },
+         &dialogs::StartFromDialog::Fields::conceptionDateMessage,
+         "A conception date cannot be after today."},
         {"part of the date deleted",
          [](dialogs::StartFromDialog* dlg) {
              dlg->fields().conceptionWay->click();
@@ -222,6 +247,8 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
         EXPECT_EQ(str(d->fields().dueDateValue->text()), "");
         d->fields().scanWay->click();
         d->fields().scanAgeChoice->click();
+        d->fields().scanDate->setDate(QDate(2013, 5, 1));
+        d->fields().conceptionDate->setDate(QDate(2013, 5, 1));
     }
 
     // Put right, OK comes back and the message goes.
@@ -229,6 +256,7 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
     EXPECT_EQ(str(d->fields().scanAgeMessage->text()), "");
     EXPECT_TRUE(d->okButton()->isEnabled());
     // The length shows what it was taken as.
+    d->fields().crlChoice->click();
     type(d->fields().crl, QStringLiteral("45.25"));
     EXPECT_EQ(str(d->fields().crlMessage->text()), "45.3 mm gives a scan age of 11+1");
     EXPECT_TRUE(d->fields().crlChoice->isChecked());
@@ -246,8 +274,8 @@ TEST_F(StartFromTest, NothingChangesUntilOkAndCancelChangesNothing)
         SCOPED_TRACE(escape ? "Escape" : "Cancel");
         dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
-        d->fields().scanDate->setDate(QDate(2013, 5, 24));
-        type(d->fields().scanAge, QStringLiteral("12+0"));
+        d->fields().scanDate->setDate(QDate(2013, 4, 26));
+        type(d->fields().scanAge, QStringLiteral("8+0"));
         d->fields().transferWay->click();
         d->fields().conceptionWay->click();
         EXPECT_EQ(windowState(), before);
@@ -270,16 +298,16 @@ TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
         dialogs::StartFromDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->fields().differenceValue->isVisible());
-        d->fields().conceptionWay->click();
-        d->fields().conceptionDate->setDate(QDate(2013, 5, 24)); // due 14 February 2014
+        d->fields().transferWay->click();
+        d->fields().transferDate->setDate(QDate(2013, 5, 29)); // due 14 February 2014
         EXPECT_EQ(str(d->fields().differenceValue->text()),
-                  "9 days later than the date from the last period");
-        d->fields().conceptionDate->setDate(QDate(2013, 5, 14));
+                  "9 days later than the due date now in the window, 5th February 2014");
+        d->fields().transferDate->setDate(QDate(2013, 5, 19));
         EXPECT_EQ(str(d->fields().differenceValue->text()),
-                  "1 day earlier than the date from the last period");
-        d->fields().conceptionDate->setDate(QDate(2013, 5, 15));
+                  "1 day earlier than the due date now in the window, 5th February 2014");
+        d->fields().transferDate->setDate(QDate(2013, 5, 20));
         EXPECT_EQ(str(d->fields().differenceValue->text()),
-                  "the same as the date from the last period");
+                  "the same as the due date now in the window, 5th February 2014");
         d->reject();
     }
     // With the results cleared there is nothing to compare with.
@@ -303,8 +331,12 @@ TEST_F(StartFromTest, KeyboardOnly)
     };
     EXPECT_EQ(QApplication::focusWidget(), d->fields().scanWay);
 
-    // Tab walks the way, the scan date, the chosen measure and both fields, then OK and
-    // Cancel (OK is skipped while disabled).
+    // The dialog opens with a visible focus mark on the first control.
+    EXPECT_TRUE(d->testAttribute(Qt::WA_KeyboardFocusChange));
+
+    // Tab walks the way, the scan date, the chosen measure and its field (the other measure's
+    // field takes no text), then OK and Cancel (OK is skipped while disabled).
+    EXPECT_FALSE(d->fields().crl->isEnabled());
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), d->fields().scanDate);
     key(Qt::Key_Tab);
@@ -313,7 +345,16 @@ TEST_F(StartFromTest, KeyboardOnly)
     EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAge);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10+2"));
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d->fields().crl);
+    EXPECT_EQ(QApplication::focusWidget(), d->okButton());
+
+    // Down picks the length: only its field takes text now.
+    key(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([d] { return d->fields().crlChoice->isChecked(); }));
+    EXPECT_TRUE(d->fields().crl->isEnabled());
+    EXPECT_FALSE(d->fields().scanAge->isEnabled());
+    key(Qt::Key_Up);
+    EXPECT_TRUE(d->fields().scanAgeChoice->isChecked());
+    EXPECT_TRUE(d->fields().scanAge->isEnabled());
 
     // The arrow keys move between the ways; the access letters reach the fields.
     key(Qt::Key_S, Qt::AltModifier);
@@ -323,6 +364,11 @@ TEST_F(StartFromTest, KeyboardOnly)
     EXPECT_EQ(d->fields().pages->currentIndex(), 1);
     key(Qt::Key_T, Qt::AltModifier); // the date of the page on show
     EXPECT_EQ(QApplication::focusWidget(), d->fields().transferDate);
+    // Tab enters the embryo's age at the checked day, not the first.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().day5);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(d->fields().day6->isChecked());
     key(Qt::Key_3, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([d] { return d->fields().day3->isChecked(); }));
     key(Qt::Key_S, Qt::AltModifier);
@@ -357,6 +403,11 @@ TEST_F(StartFromTest, NamedForScreenReaders)
     EXPECT_EQ(name(d->fields().conceptionDate), "Conception date");
     EXPECT_EQ(name(d->fields().scanWay), "A dating scan");
     EXPECT_EQ(name(d->fields().day0), "Day 0: egg collection or insemination");
+    // Each result is heard with its caption.
+    type(d->fields().scanAge, QStringLiteral("12+0"));
+    EXPECT_EQ(name(d->fields().dueDateValue), "Due date: " + str(d->fields().dueDateValue->text()));
+    EXPECT_EQ(name(d->fields().firstDayValue),
+              "First day of the last period: " + str(d->fields().firstDayValue->text()));
     // A fault is heard with its field.
     type(d->fields().scanAge, QStringLiteral("45+0"));
     EXPECT_EQ(str(QAccessible::queryAccessibleInterface(d->fields().scanAge)
@@ -377,8 +428,8 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
              {d->fields().scanWay, d->fields().transferWay, d->fields().conceptionWay}) {
             way->click();
             // The longest texts each field can show.
-            type(d->fields().scanAge, QStringLiteral("12+3"));
-            type(d->fields().crl, QStringLiteral("84.0"));
+            d->fields().scanAge->setText(QStringLiteral("12+3"));
+            d->fields().crl->setText(QStringLiteral("84.0"));
             d->fields().crlMessage->setText(
                 QStringLiteral("Only 10.0 to 84.0 mm: give the age in weeks and days."));
             d->fields().dueDateValue->setText(QStringLiteral("22nd  September  2013"));
