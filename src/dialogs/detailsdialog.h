@@ -25,6 +25,8 @@ class DatePicker;
 
 namespace dialogs {
 
+class TimelineWidget;
+
 using widgets::DatePicker;
 
 class DetailsDialog : public QDialog
@@ -47,6 +49,7 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* printButton() const { return m_print; }
     QPushButton* closeButton() const { return m_close; }
+    TimelineWidget* timeline() const { return m_timeline; }
 
 private:
     struct Value
@@ -64,6 +67,7 @@ private:
     std::vector<Value> m_calculationValues;
     std::vector<Value> m_onDateValues;
     std::vector<Value> m_milestoneValues;
+    TimelineWidget* m_timeline = nullptr;
     QLabel* m_countNote = nullptr;
     QLabel* m_practiceNote = nullptr;
     QLabel* m_uncertaintyNote = nullptr;

@@ -9,6 +9,7 @@
 
 #include "calculator/calcage.h"
 #include "dialogs/detailsdialog.h"
+#include "dialogs/timelinewidget.h"
 #include "report/details.h"
 #include "report/icalendar.h"
 #include "widgets/dates.h"
@@ -291,7 +292,13 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
 
     dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
-    // Tab walks the picker and the four buttons, then starts again.
+    // Tab walks the picker, the timeline's marks one by one and the four buttons, then starts
+    // again.
+    for (std::size_t mark = 0; mark < dialog->timeline()->timeline().marks.size(); ++mark) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->timeline());
+        EXPECT_EQ(dialog->timeline()->focusedMark(), static_cast<int>(mark));
+    }
     const QList<QWidget*> order = {dialog->copyButton(), dialog->saveButton(),
                                    dialog->printButton(), dialog->closeButton(),
                                    dialog->onDatePicker()};
