@@ -3,6 +3,8 @@
 
 #include "dialogs/takeaway.h"
 
+#include "dialogs/timelinewidget.h"
+
 #include "calculator/gestation.h"
 #include "report/icalendar.h"
 #include "settings/settingsplatform.h"
@@ -128,7 +130,8 @@ QString summaryHtml(const report::Details& d)
     return page;
 }
 
-void printSummary(QPrinter& printer, const report::Details& details)
+void printSummary(QPrinter& printer, const report::Details& details,
+                  const report::Timeline* timeline)
 {
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
@@ -136,6 +139,8 @@ void printSummary(QPrinter& printer, const report::Details& details)
     font.setPointSizeF(11);
     document.setDefaultFont(font);
     document.setHtml(summaryHtml(details));
+    if (timeline)
+        insertPrintedTimeline(document, *timeline);
 
     // A PDF file goes to a private folder first and then through the same safe replace as
     // every other file: the printer itself would write through any link, and leave an empty

@@ -488,6 +488,9 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
         expected << QString::fromStdString(*note);
     for (const QString& line : expected)
         EXPECT_TRUE(text.contains(line)) << str(line) << "\nnot in: " << str(text);
+    // The timeline's own labels, as text.
+    EXPECT_TRUE(text.contains(QStringLiteral("Due window"))) << str(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Today, 8+5"))) << str(text);
 
     // The page as a picture: something printed, and it ends well above the paper's foot.
     const QString picture = path(QStringLiteral("page"));
@@ -499,7 +502,17 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
     int top = -1;
     int bottom = -1;
     int coloured = 0; // ink in the look's colours rather than black
+    int greyRows = 0; // rows with a long run of the timeline's light greys
     for (int y = 0; y < page.height(); ++y) {
+        int greys = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb shade = page.pixel(x, y);
+            greys += qGray(shade) > 180 && qGray(shade) < 245 &&
+                     std::max({qRed(shade), qGreen(shade), qBlue(shade)}) -
+                             std::min({qRed(shade), qGreen(shade), qBlue(shade)}) <
+                         8;
+        }
+        greyRows += greys > page.width() / 3;
         for (int x = 0; x < page.width(); ++x) {
             const QRgb ink = page.pixel(x, y);
             if (qGray(ink) >= 128)
@@ -515,6 +528,7 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
     }
     EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Light Green");
     EXPECT_EQ(coloured, 0);
+    EXPECT_GE(greyRows, 4); // the band, in grey
     EXPECT_GT(top, 0);
     EXPECT_GT(bottom - top, page.height() / 4);
     EXPECT_LT(bottom, page.height() * 9 / 10);
