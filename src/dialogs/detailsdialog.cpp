@@ -3,6 +3,7 @@
 
 #include "dialogs/detailsdialog.h"
 
+#include "dialogs/timelinewidget.h"
 #include "widgets/announcer.h"
 #include "widgets/appresources.h"
 #include "widgets/controls.h"
@@ -128,6 +129,9 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     onDateGrid->addWidget(m_countNote, onDateGrid->rowCount(), 0, 1, 2);
     layout->addWidget(onDateBox);
 
+    m_timeline = new TimelineWidget(this);
+    layout->addWidget(m_timeline);
+
     auto* milestoneBox = new QGroupBox(QStringLiteral("Milestones"), this);
     milestoneBox->setObjectName(QStringLiteral("DetailsMilestones"));
     QGridLayout* milestoneGrid = newGrid(milestoneBox);
@@ -242,6 +246,7 @@ void DetailsDialog::refresh()
     show(m_calculationValues, m_details.calculation);
     show(m_onDateValues, m_details.onDate);
     show(m_milestoneValues, m_details.milestones);
+    m_timeline->setTimeline(report::makeTimeline(m_calculation, m_details.on));
     m_countNote->setText(fromCore(m_details.countNote));
     m_practiceNote->setText(fromCore(m_details.practiceNote));
     m_uncertaintyNote->setText(fromCore(m_details.uncertaintyNote));

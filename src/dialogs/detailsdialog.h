@@ -26,6 +26,8 @@ class DatePicker;
 
 namespace dialogs {
 
+class TimelineWidget;
+
 using widgets::DatePicker;
 
 class DetailsDialog : public QDialog
@@ -52,6 +54,7 @@ public:
     void announce(const QString& text);
     // What a screen reader last heard from the dialog.
     QString lastAnnouncement() const;
+    TimelineWidget* timeline() const { return m_timeline; }
 
 private:
     struct Value
@@ -70,6 +73,7 @@ private:
     std::vector<Value> m_calculationValues;
     std::vector<Value> m_onDateValues;
     std::vector<Value> m_milestoneValues;
+    TimelineWidget* m_timeline = nullptr;
     QLabel* m_countNote = nullptr;
     QLabel* m_practiceNote = nullptr;
     QLabel* m_uncertaintyNote = nullptr;

@@ -5,6 +5,7 @@
 
 #include "calculator/datephrase.h"
 #include "calculator/gestation.h"
+#include "dialogs/timelinewidget.h"
 #include "report/icalendar.h"
 #include "settings/settingsplatform.h"
 #include "widgets/appresources.h"
@@ -130,7 +131,8 @@ QString summaryHtml(const report::Details& d)
     return page;
 }
 
-void printSummary(QPrinter& printer, const report::Details& details)
+void printSummary(QPrinter& printer, const report::Details& details,
+                  const report::Timeline* timeline)
 {
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
@@ -138,6 +140,8 @@ void printSummary(QPrinter& printer, const report::Details& details)
     font.setPointSizeF(11);
     document.setDefaultFont(font);
     document.setHtml(summaryHtml(details));
+    if (timeline)
+        insertPrintedTimeline(document, *timeline);
 
     // A PDF file goes to a private folder first and then through the same safe replace as
     // every other file: the printer itself would write through any link, and leave an empty

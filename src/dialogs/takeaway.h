@@ -7,6 +7,7 @@
 // from report::; these only hand them to Qt. Failures throw widgets::Error for the error box.
 
 #include "report/details.h"
+#include "report/timeline.h"
 #include "widgets/error.h"
 
 #include <QDateTime>
@@ -34,8 +35,10 @@ QString summaryHtml(const report::Details& details);
 
 // Prints the summary on one page, shrunk to fit when the paper is small; a PDF file is made
 // aside and then written as the calendar file is. Throws widgets::Error when the printer cannot
-// start, the page cannot be finished or the file cannot be written.
-void printSummary(QPrinter& printer, const report::Details& details);
+// start, the page cannot be finished or the file cannot be written. With a timeline, its
+// picture stands above the milestones.
+void printSummary(QPrinter& printer, const report::Details& details,
+                  const report::Timeline* timeline = nullptr);
 
 // Asks where to save the calendar file, in the documents folder at first; empty when cancelled.
 QString askCalendarFileName(QWidget* parent, const QString& suggestedName);

@@ -433,8 +433,14 @@ void TForm1::printDetails(QWidget* parent, const report::Details& details)
     printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     const bool go = m_options.printSetup ? m_options.printSetup(parent, printer)
                                          : dialogs::askPrinter(parent, printer);
-    if (go)
+    if (!go)
+        return;
+    if (m_lastCalculation) {
+        const report::Timeline timeline = report::makeTimeline(*m_lastCalculation, details.on);
+        dialogs::printSummary(printer, details, &timeline);
+    } else {
         dialogs::printSummary(printer, details);
+    }
 }
 
 // The dialog is window-modal and changes nothing; on OK the first day goes into the window, the

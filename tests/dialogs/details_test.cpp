@@ -9,6 +9,7 @@
 
 #include "calculator/calcage.h"
 #include "dialogs/detailsdialog.h"
+#include "dialogs/timelinewidget.h"
 #include "report/details.h"
 #include "report/icalendar.h"
 #include "widgets/dates.h"
@@ -291,7 +292,13 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
 
     dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
-    // Tab walks the picker and the four buttons, then starts again.
+    // Tab walks the picker, the timeline's marks one by one and the four buttons, then starts
+    // again.
+    for (std::size_t mark = 0; mark < dialog->timeline()->timeline().marks.size(); ++mark) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->timeline());
+        EXPECT_EQ(dialog->timeline()->focusedMark(), static_cast<int>(mark));
+    }
     const QList<QWidget*> order = {dialog->copyButton(), dialog->saveButton(),
                                    dialog->printButton(), dialog->closeButton(),
                                    dialog->onDatePicker()};
@@ -482,6 +489,9 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
         expected << QString::fromStdString(*note);
     for (const QString& line : expected)
         EXPECT_TRUE(text.contains(line)) << str(line) << "\nnot in: " << str(text);
+    // The timeline's own labels, as text.
+    EXPECT_TRUE(text.contains(QStringLiteral("Due window"))) << str(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Today, 8+5"))) << str(text);
 
     // The page as a picture: something printed, and it ends well above the paper's foot.
     const QString picture = path(QStringLiteral("page"));
@@ -493,7 +503,17 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
     int top = -1;
     int bottom = -1;
     int coloured = 0; // ink in the look's colours rather than black
+    int greyRows = 0; // rows with a long run of the timeline's light greys
     for (int y = 0; y < page.height(); ++y) {
+        int greys = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb shade = page.pixel(x, y);
+            greys += qGray(shade) > 180 && qGray(shade) < 245 &&
+                     std::max({qRed(shade), qGreen(shade), qBlue(shade)}) -
+                             std::min({qRed(shade), qGreen(shade), qBlue(shade)}) <
+                         8;
+        }
+        greyRows += greys > page.width() / 3;
         for (int x = 0; x < page.width(); ++x) {
             const QRgb ink = page.pixel(x, y);
             if (qGray(ink) >= 128)
@@ -509,6 +529,7 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
     }
     EXPECT_EQ(str(styles::StyleManager::ActiveStyle().Name), "Light Green");
     EXPECT_EQ(coloured, 0);
+    EXPECT_GE(greyRows, 4); // the band, in grey
     EXPECT_GT(top, 0);
     EXPECT_GT(bottom - top, page.height() / 4);
     EXPECT_LT(bottom, page.height() * 9 / 10);
