@@ -201,7 +201,8 @@ bool moreThanAYearAhead(Date date, Date today) noexcept
 std::string dueDateDifference(Date newDueDate, Date currentDueDate)
 {
     // Named, so that the sentence stands on its own once read aloud or copied.
-    const std::string tail = " the due date now in the window, " + plainDate(currentDueDate);
+    const std::string tail =
+        " the due date now in the window, " + datePhrase(currentDueDate, DateSpacing::Plain);
     const std::int64_t days = (newDueDate - currentDueDate).count();
     if (days == 0)
         return "the same as" + tail;

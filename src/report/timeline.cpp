@@ -15,10 +15,10 @@ namespace report {
 namespace {
 
 using calculator::GestationalAge;
+using calculator::kDueWindowHalf;
 using calculator::Trimester;
 using calendar::Days;
 
-constexpr Days kDueWindowHalf{14};
 constexpr std::int64_t kLastTickWeeks = 40; // 42 is the band's end, labelled by its mark
 
 static_assert(kTimelineDays % 7 == 0, "the band ends on a whole week");
