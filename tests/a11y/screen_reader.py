@@ -23,10 +23,6 @@ from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 PENDING = {
-    # The accessible text of the line edits loops on some boundaries (fix in src/widgets).
-    "text queries answer",
-    # Cycle and luteal exposed as spin buttons with their value (fix in src/widgets).
-    "cycle and luteal read as numbers",
     # A closed calendar pop-up claims focus (fix in src/widgets).
     "closed calendar silent",
     # Cycle and luteal are tied to their captions inside the group box by the edits' own
@@ -34,6 +30,8 @@ PENDING = {
     "every field has a label relation",
 }
 KEY_WAIT = 2.0  # seconds for the events of one key to arrive
+KEY_LIMIT = 15.0  # at most this long for the first of them on a loaded machine
+SETTLE = 1.0  # then this long for a second one
 failures = []
 
 
@@ -91,7 +89,14 @@ class Listener:
                 pass
 
     def take(self, seconds=KEY_WAIT):
+        # A loaded machine may take a while to carry the first event; once one is heard, a
+        # short settle catches any second one.
+        end = time.monotonic() + KEY_LIMIT
         pump(seconds)
+        while not self.alerts and time.monotonic() < end:
+            pump(0.2)
+        if self.alerts:
+            pump(SETTLE)
         alerts, self.alerts = self.alerts, []
         self.focused = []
         return alerts
