@@ -86,6 +86,19 @@ std::string foetalAgeWords(std::int64_t days)
     return text;
 }
 
+std::string foetalAgeOnText(Date conceptionDate, Date on)
+{
+    static_assert(kMaxFoetalAgeDays == 45 * 7, "the words below name 45 weeks");
+    if (on < conceptionDate)
+        return "None yet: before the conception date";
+    const std::int64_t days = (on - conceptionDate).count();
+    if (days > kMaxFoetalAgeDays)
+        return "More than 45 weeks since conception (not counted further)";
+    if (days == 0)
+        return "0 days: this is the conception date";
+    return foetalAgeWords(days) + " since conception";
+}
+
 AgeResult CalcAge(const AgeInputs& in)
 {
     AgeResult r;

@@ -76,6 +76,10 @@ inline constexpr std::int64_t kMaxFoetalAgeDays = 315;
 // The foetal age in running text: "0", "1 day", "5 days", "1 week", "6 weeks, 5 days".
 std::string foetalAgeWords(std::int64_t days);
 
+// The foetal age on `on` in words that stand alone: "6 weeks, 5 days since conception". Before
+// the conception date and past kMaxFoetalAgeDays, where the window shows 0, it says which.
+std::string foetalAgeOnText(Date conceptionDate, Date on);
+
 // The calculation. Never fails: every date a signed 32-bit parameter can reach is phrased.
 // Every text is computed even when dueDate lies outside the picker range. firstDay and today
 // may be any dates within 2^60 days of 1970.

@@ -5,6 +5,8 @@
 
 #include "calculator/datephrase.h"
 
+#include <algorithm>
+
 namespace calculator {
 namespace {
 
@@ -41,6 +43,8 @@ Trimester trimesterOf(GestationalAge age) noexcept
         return Trimester::First;
     if (age.days < kThirdTrimester)
         return Trimester::Second;
+    if (age.beyondCount())
+        return Trimester::Past;
     return Trimester::Third;
 }
 
@@ -74,6 +78,8 @@ std::string_view trimesterText(Trimester trimester) noexcept
         return "Second";
     case Trimester::Third:
         return "Third";
+    case Trimester::Past:
+        return "None, past 42 weeks";
     }
     return {};
 }
@@ -100,6 +106,28 @@ std::array<Milestone, 5> milestones(Date dueDate) noexcept
         {"due-date", "Due date", "40+0", dueDate, dueDate},
         {"42-weeks", "42 weeks", "42+0", weekDay(start, 42, 0), weekDay(start, 42, 0)},
     }};
+}
+
+std::array<Milestone, 2> trimesterStarts(Date dueDate) noexcept
+{
+    const Date start = countStartFor(dueDate);
+    const Date second = start + Days{kSecondTrimester};
+    const Date third = start + Days{kThirdTrimester};
+    return {{
+        {"second-trimester", "Second trimester starts", "14+0", second, second},
+        {"third-trimester", "Third trimester starts", "28+0", third, third},
+    }};
+}
+
+std::array<Milestone, 7> milestonesAndTrimesters(Date dueDate) noexcept
+{
+    const std::array<Milestone, 5> events = milestones(dueDate);
+    const std::array<Milestone, 2> starts = trimesterStarts(dueDate);
+    std::array<Milestone, 7> all{};
+    // A stable merge: a trimester start follows a milestone that begins on the same day.
+    std::merge(events.begin(), events.end(), starts.begin(), starts.end(), all.begin(),
+               [](const Milestone& a, const Milestone& b) { return a.first < b.first; });
+    return all;
 }
 
 std::string plainDateRange(Date first, Date last)

@@ -34,7 +34,8 @@ enum class Trimester
     Before, // before 0+0
     First,  // 0+0 to 13+6
     Second, // 14+0 to 27+6
-    Third,  // from 28+0, also past 42+0
+    Third,  // 28+0 to 42+0
+    Past,   // past 42+0: no trimester
 };
 
 // The weeks pregnant on one date.
@@ -59,7 +60,7 @@ std::string weeksText(GestationalAge age);
 // "12+3"; empty before the count's first day and past 42+0.
 std::string shortWeeksText(GestationalAge age);
 
-// "First", "Second", "Third", "Before the first trimester".
+// "First", "Second", "Third", "Before the first trimester", "None, past 42 weeks".
 std::string_view trimesterText(Trimester trimester) noexcept;
 
 // "219 days to go", "1 day to go", "Due on this date", "1 day past the due date".
@@ -76,6 +77,12 @@ struct Milestone
 
 // The early dating scan, the mid-pregnancy scan, full term, the due date and 42+0, in that order.
 std::array<Milestone, 5> milestones(Date dueDate) noexcept;
+
+// The first days of the second (14+0) and third (28+0) trimesters, as trimesterOf draws them.
+std::array<Milestone, 2> trimesterStarts(Date dueDate) noexcept;
+
+// The milestones and the trimester starts together, by first day.
+std::array<Milestone, 7> milestonesAndTrimesters(Date dueDate) noexcept;
 
 // "10th May 2013 to 8th June 2013", or one date when first == last.
 std::string plainDateRange(Date first, Date last);

@@ -94,7 +94,9 @@ TEST(CalcAge, TypedCycleOutsideTheSpinRangeIsUsed)
     EXPECT_EQ(r.dueDateText, "Due Date:  16th  February  2014");
 }
 
-// Today is counted from the conception date, 1 March 2013 + 14 days.
+// Today is counted from the conception date, 1 March 2013 + 14 days. The window's caption and
+// the words of the take-away text count the same days; where the caption shows 0 the words say
+// why.
 TEST(CalcAge, FoetalAgeText)
 {
     struct Row
@@ -102,34 +104,37 @@ TEST(CalcAge, FoetalAgeText)
         const char* name;
         std::int64_t daysAfterConception;
         const char* text;
+        const char* words;
     };
     const std::array<Row, 20> rows = {{
-        {"long before conception", -400, "Foetal Age:  0 "},
-        {"day before conception", -1, "Foetal Age:  0 "},
-        {"conception day", 0, "Foetal Age:  0 "},
-        {"1 day", 1, "Foetal Age:  1  day"},
-        {"2 days", 2, "Foetal Age:  2  days"},
-        {"6 days", 6, "Foetal Age:  6  days"},
-        {"7 days", 7, "Foetal Age:  1 week"},
-        {"8 days", 8, "Foetal Age:  1 week , 1 day"},
-        {"9 days", 9, "Foetal Age:  1 week ,  2 days"},
-        {"13 days", 13, "Foetal Age:  1 week ,  6 days"},
-        {"14 days", 14, "Foetal Age:  2  weeks"},
-        {"15 days", 15, "Foetal Age:  2  weeks , 1 day"},
-        {"16 days", 16, "Foetal Age:  2  weeks ,  2 days"},
-        {"47 days", 47, "Foetal Age:  6  weeks ,  5 days"},
-        {"71 days", 71, "Foetal Age:  10  weeks , 1 day"},
-        {"314 days", 314, "Foetal Age:  44  weeks ,  6 days"},
-        {"315 days", 315, "Foetal Age:  45  weeks"},
-        {"316 days", 316, "Foetal Age:  0 "},
-        {"322 days", 322, "Foetal Age:  0 "},
-        {"far future", std::int64_t{1} << 40, "Foetal Age:  0 "},
+        {"long before conception", -400, "Foetal Age:  0 ", "None yet: before the conception date"},
+        {"day before conception", -1, "Foetal Age:  0 ", "None yet: before the conception date"},
+        {"conception day", 0, "Foetal Age:  0 ", "0 days: this is the conception date"},
+        {"1 day", 1, "Foetal Age:  1  day", "1 day since conception"},
+        {"2 days", 2, "Foetal Age:  2  days", "2 days since conception"},
+        {"6 days", 6, "Foetal Age:  6  days", "6 days since conception"},
+        {"7 days", 7, "Foetal Age:  1 week", "1 week since conception"},
+        {"8 days", 8, "Foetal Age:  1 week , 1 day", "1 week, 1 day since conception"},
+        {"9 days", 9, "Foetal Age:  1 week ,  2 days", "1 week, 2 days since conception"},
+        {"13 days", 13, "Foetal Age:  1 week ,  6 days", "1 week, 6 days since conception"},
+        {"14 days", 14, "Foetal Age:  2  weeks", "2 weeks since conception"},
+        {"15 days", 15, "Foetal Age:  2  weeks , 1 day", "2 weeks, 1 day since conception"},
+        {"16 days", 16, "Foetal Age:  2  weeks ,  2 days", "2 weeks, 2 days since conception"},
+        {"47 days", 47, "Foetal Age:  6  weeks ,  5 days", "6 weeks, 5 days since conception"},
+        {"71 days", 71, "Foetal Age:  10  weeks , 1 day", "10 weeks, 1 day since conception"},
+        {"314 days", 314, "Foetal Age:  44  weeks ,  6 days", "44 weeks, 6 days since conception"},
+        {"315 days", 315, "Foetal Age:  45  weeks", "45 weeks since conception"},
+        {"316 days", 316, "Foetal Age:  0 ", "More than 45 weeks since conception (not counted further)"},
+        {"322 days", 322, "Foetal Age:  0 ", "More than 45 weeks since conception (not counted further)"},
+        {"far future", std::int64_t{1} << 40, "Foetal Age:  0 ",
+         "More than 45 weeks since conception (not counted further)"},
     }};
     const Date conception = kMarch1 + Days{14};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Date today = conception + Days{row.daysAfterConception};
         EXPECT_EQ(CalcAge(inputs(kMarch1, 28, 14, today)).foetalText, row.text);
+        EXPECT_EQ(calculator::foetalAgeOnText(conception, today), row.words);
     }
 }
 

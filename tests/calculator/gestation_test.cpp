@@ -10,6 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,8 +69,9 @@ TEST(Gestation, WeeksTrimesterAndTheirTexts)
         {"40+0", 280, "40 weeks", "40+0", Trimester::Third},
         {"41+6", 293, "41 weeks 6 days", "41+6", Trimester::Third},
         {"42+0 last counted", 294, "42 weeks", "42+0", Trimester::Third},
-        {"42+1", 295, "More than 42 weeks", "", Trimester::Third},
-        {"far beyond", 3'000'000, "More than 42 weeks", "", Trimester::Third},
+        {"42+1 no trimester", 295, "More than 42 weeks", "", Trimester::Past},
+        {"six years on", 294 + 6 * 365, "More than 42 weeks", "", Trimester::Past},
+        {"far beyond", 3'000'000, "More than 42 weeks", "", Trimester::Past},
     };
     const Date due = Ymd(2013, 12, 6);
     for (const Case& c : cases) {
@@ -80,6 +84,7 @@ TEST(Gestation, WeeksTrimesterAndTheirTexts)
     }
     EXPECT_EQ(trimesterText(Trimester::Before), "Before the first trimester");
     EXPECT_EQ(trimesterText(Trimester::Second), "Second");
+    EXPECT_EQ(trimesterText(Trimester::Past), "None, past 42 weeks");
 }
 
 TEST(Gestation, DaysToGo)
@@ -153,6 +158,43 @@ TEST(Gestation, MilestoneDates)
     EXPECT_EQ(m[2].weeks, "from 37+0");
     EXPECT_EQ(m[3].weeks, "40+0");
     EXPECT_EQ(m[4].weeks, "42+0");
+}
+
+// The trimester starts are where trimesterOf changes, and sit among the milestones by date.
+TEST(Gestation, TrimesterStartsAmongTheMilestones)
+{
+    for (const Date firstDay : {Ymd(2013, 3, 1), Ymd(2023, 12, 20), Ymd(1601, 1, 1)}) {
+        for (const auto& [cycle, luteal] : {std::pair{28, 14}, {30, 13}, {45, 10}, {22, 16}}) {
+            SCOPED_TRACE(std::to_string(cycle) + "/" + std::to_string(luteal));
+            const Date due = dueDateFor(firstDay, cycle, luteal);
+            const auto starts = trimesterStarts(due);
+            const Trimester wanted[] = {Trimester::Second, Trimester::Third};
+            for (std::size_t i = 0; i < starts.size(); ++i) {
+                EXPECT_EQ(starts[i].first, starts[i].last);
+                EXPECT_EQ(trimesterOf(gestationalAgeOn(due, starts[i].first)), wanted[i]);
+                EXPECT_NE(trimesterOf(gestationalAgeOn(due, starts[i].first - Days{1})),
+                          wanted[i]);
+                EXPECT_EQ(shortWeeksText(gestationalAgeOn(due, starts[i].first)),
+                          starts[i].weeks);
+            }
+            const auto all = milestonesAndTrimesters(due);
+            std::vector<std::string_view> ids;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                ids.push_back(all[i].id);
+                if (i > 0) {
+                    EXPECT_LE(all[i - 1].first, all[i].first) << all[i].id;
+                }
+            }
+            EXPECT_EQ(ids, (std::vector<std::string_view>{
+                               "early-scan", "second-trimester", "mid-scan", "third-trimester",
+                               "full-term", "due-date", "42-weeks"}));
+        }
+    }
+    const auto starts = trimesterStarts(Ymd(2013, 12, 6));
+    EXPECT_EQ(starts[0].name, "Second trimester starts");
+    EXPECT_EQ(starts[0].first, Ymd(2013, 6, 7));
+    EXPECT_EQ(starts[1].name, "Third trimester starts");
+    EXPECT_EQ(starts[1].first, Ymd(2013, 9, 13));
 }
 
 TEST(Gestation, PlainDates)
