@@ -11,11 +11,7 @@
 namespace report {
 namespace {
 
-using calendar::Days;
-
-using calculator::kDueWindowHalf;
-
-std::string daysText(std::int32_t days)
+std::string daysText(std::int64_t days)
 {
     return std::to_string(days) + (days == 1 ? " day" : " days");
 }
@@ -39,31 +35,19 @@ Details makeDetails(const calculator::AgeInputs& calculation, Date on)
     using namespace calculator;
     const AgeResult result = CalcAge(calculation);
     const Date due = result.dueDate;
+    const Date countStart = countStartFor(due);
+    const auto plain = [](Date date) { return datePhrase(date, DateSpacing::Plain); };
 
     Details d;
     d.on = on;
-
-    const auto plain = [](Date date) { return datePhrase(date, DateSpacing::Plain); };
-    d.results.push_back("Due Date: " + plain(due));
-    d.results.push_back("(Between the " + plain(result.dueWindowFirst) + " and the " +
-                        plain(result.dueWindowLast) + ")");
-    d.results.push_back("Season: " + std::string(result.season));
-    d.results.push_back("Conception Date: " + plain(result.conceptionDate));
-    d.results.push_back("Foetal Age: " + foetalAgeWords(result.foetalAgeDays));
-    if (result.signs) {
-        std::string line = "Sign: " + std::string(result.signs->zodiac);
-        if (result.signs->chineseYear)
-            line += ", Year: " + std::string(*result.signs->chineseYear);
-        d.results.push_back(std::move(line));
-    }
-
     d.calculation = {
-        {"First day of last period", datePhrase(calculation.firstDay, DateSpacing::Plain)},
+        {"First day of last period", plain(calculation.firstDay)},
         {"Average length of cycles", daysText(calculation.cycleDays)},
         {"Average luteal phase length", daysText(calculation.lutealDays)},
-        {"Due date", datePhrase(due, DateSpacing::Plain)},
-        {"Due window", plainDateRange(due - kDueWindowHalf, due + kDueWindowHalf)},
-        {"Weeks counted from", datePhrase(countStartFor(due), DateSpacing::Plain)},
+        {"Due date", plain(due)},
+        {"Due window", plainDateRange(result.dueWindowFirst, result.dueWindowLast)},
+        {"Weeks counted from", plain(countStart)},
+        {"Conception date", plain(result.conceptionDate)},
     };
 
     const GestationalAge age = gestationalAgeOn(due, on);
@@ -74,16 +58,29 @@ Details makeDetails(const calculator::AgeInputs& calculation, Date on)
         {"Weeks pregnant", std::move(weeks)},
         {"Trimester", std::string(trimesterText(trimesterOf(age)))},
         {"To the due date", daysToGoText(due, on)},
+        {"Foetal age", foetalAgeOnText(result.conceptionDate, on)},
     };
-    d.countNote = "Weeks pregnant are counted as midwives count them, from 280 days before the "
-                  "due date; the foetal age in the main window counts from conception, about "
-                  "two weeks later.";
+    d.countNote = countGapNote(countStart, result.conceptionDate);
 
-    for (const Milestone& m : milestones(due)) {
+    for (const Milestone& m : milestonesAndTrimesters(due)) {
+        if (m.id == "due-date") // a row of its own above: each date is given once
+            continue;
         d.milestones.push_back(
             {std::string(m.name) + ", " + std::string(m.weeks), plainDateRange(m.first, m.last)});
     }
     d.practiceNote = "These are the usual times; local practice varies.";
+
+    // The season table is the southern hemisphere's.
+    d.otherResults.push_back(
+        {"Season of the due date (southern hemisphere)", std::string(result.season)});
+    if (result.signs) {
+        d.otherResults.push_back(
+            {"Star sign of the first day of last period", std::string(result.signs->zodiac)});
+        if (result.signs->chineseYear) {
+            d.otherResults.push_back({"Chinese year of the first day of last period",
+                                      std::string(*result.signs->chineseYear)});
+        }
+    }
     d.uncertaintyNote = "Only a few babies in a hundred arrive on their due date; most arrive "
                         "within about two weeks of it.";
     d.adviceNote = "Estimates from a rule of thumb, not medical advice.";
@@ -94,8 +91,6 @@ std::string copyText(const Details& d)
 {
     std::string text;
     addLine(text, "Ovalith: due date details");
-    for (const std::string& result : d.results)
-        addLine(text, result);
     addRows(text, d.calculation);
     addLine(text, "On " + calculator::datePhrase(d.on, calculator::DateSpacing::Plain) + ":");
     addRows(text, d.onDate);
@@ -103,9 +98,38 @@ std::string copyText(const Details& d)
     addLine(text, "Milestones:");
     addRows(text, d.milestones);
     addLine(text, d.practiceNote);
+    addRows(text, d.otherResults);
     addLine(text, d.uncertaintyNote);
     addLine(text, d.adviceNote);
     return text;
+}
+
+std::string countGapNote(Date countStart, Date conceptionDate)
+{
+    using calculator::kConceptionDay;
+    using calculator::kGestationDays;
+    std::string note = "Weeks pregnant are counted as midwives count them, from " +
+                       daysText(kGestationDays.count()) +
+                       " before the due date. The foetal age is counted from the conception "
+                       "date, " +
+                       daysText(kConceptionDay.count()) +
+                       " after the first day of last period; the cycle and luteal lengths move "
+                       "the due date but not the conception date. ";
+    // Day counts of dates within 2^60 days of each other: no overflow in 64 bits.
+    const std::int64_t gap = (conceptionDate - countStart).count();
+    if (gap > 0) {
+        note += "The conception date falls " + daysText(gap) +
+                " after the day the weeks are counted from, so the weeks pregnant are " +
+                daysText(gap) + " more than the foetal age.";
+    } else if (gap < 0) {
+        note += "The conception date falls " + daysText(-gap) +
+                " before the day the weeks are counted from, so the foetal age is " + daysText(-gap) +
+                " more than the weeks pregnant.";
+    } else {
+        note += "The conception date is the day the weeks are counted from, so the weeks "
+                "pregnant and the foetal age are the same.";
+    }
+    return note;
 }
 
 } // namespace report

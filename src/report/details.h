@@ -23,27 +23,33 @@ struct Row
 
 struct Details
 {
-    Date on; // the date the weeks pregnant are counted on
+    Date on; // the date the weeks pregnant and the foetal age are counted on
 
-    // The main window's results in running text: "Due Date: 6th December 2013".
-    std::vector<std::string> results;
-    // First day, the two lengths, due date, due window, the count's first day.
+    // First day, the two lengths, due date, due window, the count's first day, conception date.
     std::vector<Row> calculation;
-    // Weeks pregnant, trimester, days to the due date, all on `on`.
+    // Weeks pregnant, trimester, days to the due date and foetal age, all on `on`.
     std::vector<Row> onDate;
-    std::string countNote; // why the weeks differ from the window's foetal age
-    // Label "Early dating scan, 10+0 to 14+1", value a date or a range.
+    std::string countNote; // why the weeks and the foetal age differ, and by how many days
+    // Label "Early dating scan, 10+0 to 14+1", value a date or a range; the trimester starts
+    // among them by date.
     std::vector<Row> milestones;
     std::string practiceNote;
+    // The season of the due date, and the star sign and Chinese year of the first day when the
+    // window shows them: the window's other results, labelled for a reader who has not seen it.
+    std::vector<Row> otherResults;
     std::string uncertaintyNote;
     std::string adviceNote;
 };
 
-// The details of a calculation the window ran, with the weeks counted on `on`.
+// The details of a calculation the window ran, with the weeks and foetal age counted on `on`.
 Details makeDetails(const calculator::AgeInputs& calculation, Date on);
 
-// Plain text to paste into a message: a heading, then one result or detail per line, each
-// ending in "\n".
+// Plain text to paste into a message, for a reader who has not seen the window: a heading,
+// then each fact once, labelled, one per line, each ending in "\n".
 std::string copyText(const Details& details);
+
+// Why the weeks pregnant (from countStart) and the foetal age (from conceptionDate) differ,
+// with the exact difference in days, whichever way it falls.
+std::string countGapNote(Date countStart, Date conceptionDate);
 
 } // namespace report

@@ -61,7 +61,7 @@ std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& in)
     const std::string description = eventDescription(in, due);
 
     std::vector<CalendarEvent> events;
-    for (const calculator::Milestone& m : calculator::milestones(due)) {
+    for (const calculator::Milestone& m : calculator::milestonesAndTrimesters(due)) {
         if (m.id == "due-date") {
             events.push_back({eventUid("due-window", in), due - kDueWindowHalf,
                               due + kDueWindowHalf,

@@ -4,7 +4,7 @@
 #pragma once
 
 // The dates of a calculation as an iCalendar file (RFC 5545): one all-day event per milestone
-// and one spanning the due window. Importing the file again updates its events instead of
+// and trimester start, and one spanning the due window. Importing the file again updates its events instead of
 // adding copies, as each event's UID depends only on the first day and the two lengths.
 
 #include "calculator/calcage.h"
@@ -28,7 +28,8 @@ struct CalendarEvent
     std::string description;
 };
 
-// In date order: early dating scan, mid-pregnancy scan, full term, due window, due date, 42+0.
+// In date order: early dating scan, second trimester, mid-pregnancy scan, third trimester, full
+// term, due window, due date, 42+0.
 std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& calculation);
 
 // The whole file, CRLF line ends, lines folded. Empty when a date, or the day after an event,

@@ -17,7 +17,6 @@ namespace {
 using calculator::GestationalAge;
 using calculator::kDueWindowHalf;
 using calculator::Trimester;
-using calendar::Days;
 
 constexpr std::int64_t kLastTickWeeks = 40; // 42 is the band's end, labelled by its mark
 
@@ -31,9 +30,11 @@ struct ShortLabel
 };
 
 // Milestone names are long for a mark; those not listed keep their name.
-constexpr std::array<ShortLabel, 2> kShortLabels{{
+constexpr std::array<ShortLabel, 4> kShortLabels{{
     {"early-scan", "Dating scan"},
     {"mid-scan", "Mid scan"},
+    {"second-trimester", "2nd trimester"},
+    {"third-trimester", "3rd trimester"},
 }};
 
 std::string_view shortLabelOf(const calculator::Milestone& milestone)
@@ -68,11 +69,6 @@ std::array<std::int64_t, 3> trimesterStarts()
     return starts;
 }
 
-std::string weeksOf(std::int64_t day)
-{
-    return calculator::shortWeeksText(GestationalAge{day});
-}
-
 } // namespace
 
 Timeline makeTimeline(const calculator::AgeInputs& calculation, Date on)
@@ -103,18 +99,7 @@ Timeline makeTimeline(const calculator::AgeInputs& calculation, Date on)
     t.dueWindow.lastDay = dayOf(t.dueWindow.last);
     t.dueWindow.dateText = plainDateRange(t.dueWindow.first, t.dueWindow.last);
 
-    static constexpr std::array<std::string_view, 3> startIds{"", "second-trimester",
-                                                              "third-trimester"};
-    static constexpr std::array<std::string_view, 3> startLabels{"", "2nd trimester",
-                                                                 "3rd trimester"};
-    static constexpr std::array<std::string_view, 3> startNames{"", "Second trimester starts",
-                                                                "Third trimester starts"};
-    for (std::size_t i = 1; i < starts.size(); ++i) {
-        const Date date = t.countStart + Days{starts[i]};
-        t.marks.push_back({startIds[i], startLabels[i], startNames[i], weeksOf(starts[i]),
-                           starts[i], starts[i], date, date, datePhrase(date, DateSpacing::Plain)});
-    }
-    for (const Milestone& m : milestones(t.dueDate)) {
+    for (const Milestone& m : milestonesAndTrimesters(t.dueDate)) {
         t.marks.push_back({m.id, shortLabelOf(m), m.name, std::string(m.weeks), dayOf(m.first),
                            dayOf(m.last), m.first, m.last, plainDateRange(m.first, m.last)});
     }

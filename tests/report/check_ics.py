@@ -36,7 +36,9 @@ def expected_events(first_day, cycle, luteal):
 
     return [
         ("early-scan", week(10, 0), week(14, 1), "Early dating scan (10+0 to 14+1)"),
+        ("second-trimester", week(14, 0), week(14, 0), "Second trimester starts (14+0)"),
         ("mid-scan", week(18, 0), week(20, 6), "Mid-pregnancy scan (18+0 to 20+6)"),
+        ("third-trimester", week(28, 0), week(28, 0), "Third trimester starts (28+0)"),
         ("full-term", week(37, 0), week(37, 0), "Full term (from 37+0)"),
         ("due-window", due - timedelta(days=14), due + timedelta(days=14),
          "Due window (two weeks either side of the due date)"),

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
+#include "calculator/datephrase.h"
+#include "calculator/gestation.h"
 #include "report/details.h"
 #include "report/icalendar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <sstream>
@@ -60,85 +63,205 @@ TEST(Details, CopyTextOfTheWorkedExample)
     const report::Details d = report::makeDetails(AgeInputs{kMarch1, 28, 14, kMay1, true}, kMay1);
     EXPECT_EQ(report::copyText(d),
               "Ovalith: due date details\n"
-              "Due Date: 6th December 2013\n"
-              "(Between the 22nd November 2013 and the 20th December 2013)\n"
-              "Season: Summer\n"
-              "Conception Date: 15th March 2013\n"
-              "Foetal Age: 6 weeks, 5 days\n"
-              "Sign: Pisces, Year: Yin Water Snake\n"
               "First day of last period: 1st March 2013\n"
               "Average length of cycles: 28 days\n"
               "Average luteal phase length: 14 days\n"
               "Due date: 6th December 2013\n"
               "Due window: 22nd November 2013 to 20th December 2013\n"
               "Weeks counted from: 1st March 2013\n"
+              "Conception date: 15th March 2013\n"
               "On 1st May 2013:\n"
               "Weeks pregnant: 8 weeks 5 days (8+5)\n"
               "Trimester: First\n"
               "To the due date: 219 days to go\n"
+              "Foetal age: 6 weeks, 5 days since conception\n"
               "Weeks pregnant are counted as midwives count them, from 280 days before the due "
-              "date; the foetal age in the main window counts from conception, about two weeks "
-              "later.\n"
+              "date. The foetal age is counted from the conception date, 14 days after the first "
+              "day of last period; the cycle and luteal lengths move the due date but not the "
+              "conception date. The conception date falls 14 days after the day the weeks are "
+              "counted from, so the weeks pregnant are 14 days more than the foetal age.\n"
               "Milestones:\n"
               "Early dating scan, 10+0 to 14+1: 10th May 2013 to 8th June 2013\n"
+              "Second trimester starts, 14+0: 7th June 2013\n"
               "Mid-pregnancy scan, 18+0 to 20+6: 5th July 2013 to 25th July 2013\n"
+              "Third trimester starts, 28+0: 13th September 2013\n"
               "Full term, from 37+0: 15th November 2013\n"
-              "Due date, 40+0: 6th December 2013\n"
               "42 weeks, 42+0: 20th December 2013\n"
               "These are the usual times; local practice varies.\n"
+              "Season of the due date (southern hemisphere): Summer\n"
+              "Star sign of the first day of last period: Pisces\n"
+              "Chinese year of the first day of last period: Yin Water Snake\n"
               "Only a few babies in a hundred arrive on their due date; most arrive within about "
               "two weeks of it.\n"
               "Estimates from a rule of thumb, not medical advice.\n");
 }
 
+// The text stands alone: each fact once under its own label, the foetal age explained where the
+// window shows 0, no trimester past 42+0, and the weeks' lead over the foetal age in exact days.
+TEST(Details, CopyTextNamesEachFactOnce)
+{
+    const auto ymd = [](int y, unsigned m, unsigned d) { return calendar::encodeDate(y, m, d); };
+    struct Case
+    {
+        const char* name;
+        AgeInputs in;
+        Date on;
+        std::vector<std::string> lines;  // each must be a whole line of the text
+        std::vector<std::string> absent; // no line may start with these
+        std::string gap;                 // the count note ends so
+    };
+    const std::string gap14 = "The conception date falls 14 days after the day the weeks are "
+                              "counted from, so the weeks pregnant are 14 days more than the "
+                              "foetal age.";
+    const Case cases[] = {
+        {"before conception, sign strip hidden",
+         {kMarch1, 28, 14, kMay1, false},
+         ymd(2013, 3, 10),
+         {"Weeks pregnant: 1 week 2 days (1+2)", "Trimester: First",
+          "Foetal age: None yet: before the conception date",
+          "Season of the due date (southern hemisphere): Summer"},
+         {"Star sign", "Chinese year"},
+         gap14},
+        {"on the conception date",
+         {kMarch1, 28, 14, kMay1, true},
+         ymd(2013, 3, 15),
+         {"Weeks pregnant: 2 weeks (2+0)", "Foetal age: 0 days: this is the conception date"},
+         {},
+         gap14},
+        {"cycle 30, luteal 13: eleven days apart",
+         {kMarch1, 30, 13, kMay1, true},
+         ymd(2013, 9, 14),
+         {"Due date: 9th December 2013", "Weeks counted from: 4th March 2013",
+          "Conception date: 15th March 2013", "Weeks pregnant: 27 weeks 5 days (27+5)",
+          "Trimester: Second", "Foetal age: 26 weeks, 1 day since conception",
+          "Second trimester starts, 14+0: 10th June 2013",
+          "Third trimester starts, 28+0: 16th September 2013"},
+         {},
+         "The conception date falls 11 days after the day the weeks are counted from, so the "
+         "weeks pregnant are 11 days more than the foetal age."},
+        {"cycle 45, luteal 10: conception before the count's first day",
+         {kMarch1, 45, 10, kMay1, true},
+         ymd(2013, 3, 25),
+         {"Average length of cycles: 45 days", "Average luteal phase length: 10 days",
+          "Weeks counted from: 22nd March 2013", "Conception date: 15th March 2013",
+          "Weeks pregnant: 0 weeks 3 days (0+3)", "Foetal age: 1 week, 3 days since conception"},
+         {},
+         "The conception date falls 7 days before the day the weeks are counted from, so the "
+         "foetal age is 7 days more than the weeks pregnant."},
+        {"cycle 42, luteal 14: the two counts agree",
+         {kMarch1, 42, 14, kMay1, true},
+         ymd(2013, 3, 16),
+         {"Weeks counted from: 15th March 2013", "Weeks pregnant: 0 weeks 1 day (0+1)",
+          "Foetal age: 1 day since conception"},
+         {},
+         "The conception date is the day the weeks are counted from, so the weeks pregnant and "
+         "the foetal age are the same."},
+        {"42+0, the last counted day",
+         {kMarch1, 28, 14, kMay1, true},
+         ymd(2013, 12, 20),
+         {"Weeks pregnant: 42 weeks (42+0)", "Trimester: Third",
+          "To the due date: 14 days past the due date",
+          "Foetal age: 40 weeks since conception"},
+         {},
+         gap14},
+        {"45 weeks from conception, past 42+0",
+         {kMarch1, 28, 14, kMay1, true},
+         ymd(2014, 1, 24),
+         {"Weeks pregnant: More than 42 weeks", "Trimester: None, past 42 weeks",
+          "Foetal age: 45 weeks since conception"},
+         {"Trimester: Third"},
+         gap14},
+        {"six years after",
+         {kMarch1, 28, 14, kMay1, true},
+         ymd(2019, 12, 6),
+         {"Weeks pregnant: More than 42 weeks", "Trimester: None, past 42 weeks",
+          "To the due date: 2191 days past the due date",
+          "Foetal age: More than 45 weeks since conception (not counted further)"},
+         {"Trimester: Third"},
+         gap14},
+        {"no Chinese year after 2043",
+         {ymd(2044, 3, 1), 28, 14, ymd(2044, 3, 10), true},
+         ymd(2044, 3, 10),
+         {"Due date: 6th December 2044", "Star sign of the first day of last period: Pisces"},
+         {"Chinese year"},
+         gap14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const report::Details details = report::makeDetails(c.in, c.on);
+        const std::string text = report::copyText(details);
+        std::vector<std::string> lines;
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        const auto has = [&lines](const std::string& wanted) {
+            return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+        };
+        for (const std::string& wanted : c.lines)
+            EXPECT_TRUE(has(wanted)) << wanted << "\n" << text;
+        for (const std::string& unwanted : c.absent) {
+            for (const std::string& line : lines)
+                EXPECT_NE(line.rfind(unwanted, 0), 0u) << line;
+        }
+        EXPECT_TRUE(details.countNote.ends_with(" " + c.gap)) << details.countNote;
+
+        // Every label once, and the due date's and due window's dates once each.
+        std::set<std::string> labels;
+        for (const std::string& line : lines) {
+            const std::size_t colon = line.find(": ");
+            if (colon != std::string::npos && line.find(". ") == std::string::npos) {
+                EXPECT_TRUE(labels.insert(line.substr(0, colon)).second) << line;
+            }
+        }
+        const Date dueDate = calculator::dueDateFor(c.in.firstDay, c.in.cycleDays, c.in.lutealDays);
+        const std::string due = calculator::datePhrase(dueDate, calculator::DateSpacing::Plain);
+        EXPECT_EQ(text.find(due), text.rfind(due)) << due;
+        const std::string window = calculator::plainDateRange(
+            dueDate - calculator::kDueWindowHalf, dueDate + calculator::kDueWindowHalf);
+        EXPECT_EQ(text.find(window), text.rfind(window)) << window;
+        // Nothing that needs the window to be understood, and no rounded gap.
+        const std::string facts = text.substr(0, text.find("Only a few babies"));
+        for (const char* word : {"main window", "(Between", "Sign:", "Season:", "about two weeks"})
+            EXPECT_EQ(facts.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(Details, CountGapNoteSaysTheExactDays)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {14, "falls 14 days after the day the weeks are counted from, so the weeks pregnant are "
+             "14 days more than the foetal age."},
+        {1, "falls 1 day after the day the weeks are counted from, so the weeks pregnant are 1 "
+            "day more than the foetal age."},
+        {0, "is the day the weeks are counted from, so the weeks pregnant and the foetal age are "
+            "the same."},
+        {-1, "falls 1 day before the day the weeks are counted from, so the foetal age is 1 day "
+             "more than the weeks pregnant."},
+        {-30, "falls 30 days before the day the weeks are counted from, so the foetal age is 30 "
+              "days more than the weeks pregnant."},
+    };
+    for (const auto& [gap, ending] : cases) {
+        const std::string note = report::countGapNote(kMarch1, kMarch1 + calendar::Days{gap});
+        EXPECT_TRUE(note.ends_with(std::string("The conception date ") + ending))
+            << gap << ": " << note;
+    }
+}
+
+// The sign strip hidden, lengths off the reference, counted on a day before the count starts.
 TEST(Details, FollowsTheWindowAndThePickedDate)
 {
-    // Sign strip hidden, lengths off the reference, counted on a day before the count starts.
     const report::Details d =
         report::makeDetails(AgeInputs{kMarch1, 35, 12, kMay1, false}, kMarch1);
-    for (const std::string& line : d.results)
-        EXPECT_EQ(line.find("Sign"), std::string::npos) << line;
-    EXPECT_EQ(d.results.front(), "Due Date: 15th December 2013");
     EXPECT_EQ(d.calculation[1].value, "35 days");
+    EXPECT_EQ(d.calculation[3].value, "15th December 2013");
     EXPECT_EQ(d.calculation[5].value, "10th March 2013");
     EXPECT_EQ(d.onDate[0].value, "Before the first day of the count");
     EXPECT_EQ(d.onDate[1].value, "Before the first trimester");
     EXPECT_EQ(d.onDate[2].value, "289 days to go");
+    EXPECT_EQ(d.otherResults.size(), 1u);
 
     const report::Details one = report::makeDetails(AgeInputs{kMarch1, 1, 1, kMay1, true}, kMay1);
     EXPECT_EQ(one.calculation[1].value, "1 day");
-}
-
-// The results are built from the values, and say what the window's captions say.
-TEST(Details, ResultsInRunningText)
-{
-    struct Case
-    {
-        const char* name;
-        calculator::AgeInputs in;
-        std::vector<std::string> results;
-    };
-    const auto ymd = [](int y, unsigned m, unsigned d) { return calendar::encodeDate(y, m, d); };
-    const Case cases[] = {
-        {"before conception, no Chinese year",
-         {ymd(2044, 3, 1), 28, 14, ymd(2044, 3, 10), true},
-         {"Due Date: 6th December 2044",
-          "(Between the 22nd November 2044 and the 20th December 2044)", "Season: Summer",
-          "Conception Date: 15th March 2044", "Foetal Age: 0", "Sign: Pisces"}},
-        {"one week and a day, both signs",
-         {ymd(2013, 3, 1), 28, 14, ymd(2013, 3, 23), true},
-         {"Due Date: 6th December 2013",
-          "(Between the 22nd November 2013 and the 20th December 2013)", "Season: Summer",
-          "Conception Date: 15th March 2013", "Foetal Age: 1 week, 1 day",
-          "Sign: Pisces, Year: Yin Water Snake"}},
-        {"strip hidden, days only",
-         {ymd(2013, 3, 1), 30, 12, ymd(2013, 3, 20), false},
-         {"Due Date: 10th December 2013",
-          "(Between the 26th November 2013 and the 24th December 2013)", "Season: Summer",
-          "Conception Date: 15th March 2013", "Foetal Age: 5 days"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(report::makeDetails(c.in, c.in.today).results, c.results) << c.name;
 }
 
 TEST(Details, FoetalAgeWords)
@@ -236,7 +359,7 @@ TEST(ICalendar, UidsAreStablePerEventAndInputs)
     std::set<std::string> uids;
     for (const report::CalendarEvent& e : report::calendarEvents(in))
         uids.insert(e.uid);
-    EXPECT_EQ(uids.size(), 6u);
+    EXPECT_EQ(uids.size(), 8u);
 
     // Today, the sign strip and the stamp change nothing; the first day and lengths do.
     std::set<std::string> again;
