@@ -116,16 +116,14 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
 QString summaryHtml(const report::Details& d)
 {
     QString page = QStringLiteral("<h2>Ovalith: due date details</h2>");
-    page += QStringLiteral("<p>");
-    for (const std::string& result : d.results)
-        page += html(result) + QStringLiteral("<br>");
-    page += QStringLiteral("</p><h3>Calculation</h3>") + rowsHtml(d.calculation);
+    page += QStringLiteral("<h3>Calculation</h3>") + rowsHtml(d.calculation);
     page += QStringLiteral("<h3>On %1</h3>")
                 .arg(html(calculator::datePhrase(d.on, calculator::DateSpacing::Plain)));
     page += rowsHtml(d.onDate);
     page += QStringLiteral("<p>%1</p>").arg(html(d.countNote));
     page += QStringLiteral("<h3>Milestones</h3>") + rowsHtml(d.milestones);
     page += QStringLiteral("<p>%1</p>").arg(html(d.practiceNote));
+    page += rowsHtml(d.otherResults);
     page += QStringLiteral("<p>%1</p><p><i>%2</i></p>")
                 .arg(html(d.uncertaintyNote), html(d.adviceNote));
     return page;

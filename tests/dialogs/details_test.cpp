@@ -238,6 +238,11 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
     EXPECT_EQ(str(value(dialog, QStringLiteral("Early dating scan, 10+0 to 14+1"))),
               "10th May 2013 to 8th June 2013");
     EXPECT_EQ(str(value(dialog, QStringLiteral("42 weeks, 42+0"))), "20th December 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Conception date"))), "15th March 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Second trimester starts, 14+0"))),
+              "7th June 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Third trimester starts, 28+0"))),
+              "13th September 2013");
     const QString everything = [dialog] {
         QString all;
         for (QLabel* label : dialog->findChildren<QLabel*>())
@@ -245,7 +250,7 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
         return all;
     }();
     for (const char* words : {"local practice varies", "within about two weeks",
-                              "counts from conception", "not medical advice"})
+                              "14 days more than the foetal age", "not medical advice"})
         EXPECT_TRUE(everything.contains(QLatin1String(words))) << words;
 
     struct Case
@@ -254,16 +259,26 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
         const char* weeks;
         const char* trimester;
         const char* toGo;
+        const char* foetal;
     };
     const Case cases[] = {
-        {QDate(2013, 5, 1), "8 weeks 5 days (8+5)", "First", "219 days to go"},
+        {QDate(2013, 5, 1), "8 weeks 5 days (8+5)", "First", "219 days to go",
+         "6 weeks, 5 days since conception"},
         {QDate(2013, 2, 28), "Before the first day of the count", "Before the first trimester",
-         "281 days to go"},
-        {QDate(2013, 3, 1), "0 weeks (0+0)", "First", "280 days to go"},
-        {QDate(2013, 9, 12), "27 weeks 6 days (27+6)", "Second", "85 days to go"},
-        {QDate(2013, 9, 13), "28 weeks (28+0)", "Third", "84 days to go"},
-        {QDate(2013, 12, 6), "40 weeks (40+0)", "Third", "Due on this date"},
-        {QDate(2013, 12, 21), "More than 42 weeks", "Third", "15 days past the due date"},
+         "281 days to go", "None yet: before the conception date"},
+        {QDate(2013, 3, 1), "0 weeks (0+0)", "First", "280 days to go",
+         "None yet: before the conception date"},
+        {QDate(2013, 9, 12), "27 weeks 6 days (27+6)", "Second", "85 days to go",
+         "25 weeks, 6 days since conception"},
+        {QDate(2013, 9, 13), "28 weeks (28+0)", "Third", "84 days to go",
+         "26 weeks since conception"},
+        {QDate(2013, 12, 6), "40 weeks (40+0)", "Third", "Due on this date",
+         "38 weeks since conception"},
+        {QDate(2013, 12, 21), "More than 42 weeks", "None, past 42 weeks",
+         "15 days past the due date", "40 weeks, 1 day since conception"},
+        {QDate(2019, 12, 6), "More than 42 weeks", "None, past 42 weeks",
+         "2191 days past the due date",
+         "More than 45 weeks since conception (not counted further)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.on.toString(Qt::ISODate)));
@@ -271,6 +286,7 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
         EXPECT_EQ(str(value(dialog, QStringLiteral("Weeks pregnant"))), c.weeks);
         EXPECT_EQ(str(value(dialog, QStringLiteral("Trimester"))), c.trimester);
         EXPECT_EQ(str(value(dialog, QStringLiteral("To the due date"))), c.toGo);
+        EXPECT_EQ(str(value(dialog, QStringLiteral("Foetal age"))), c.foetal);
     }
     // Typed, not picked: the count follows each edit.
     dialog->onDatePicker()->setDate(QDate(2013, 5, 1));
@@ -350,16 +366,20 @@ TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_EQ(str(copied), report::copyText(report::makeDetails(*form->lastCalculation(),
                                                                 widgets::toDate(today))));
-    // Each result the window shows is a line of its own.
+    // Each of the window's results once, labelled for someone who has not seen the window.
     const QStringList lines = copied.split(u'\n');
+    for (const char* line :
+         {"Due date: 6th December 2013", "Due window: 22nd November 2013 to 20th December 2013",
+          "Conception date: 15th March 2013", "Foetal age: 6 weeks, 5 days since conception",
+          "Season of the due date (southern hemisphere): Summer",
+          "Star sign of the first day of last period: Pisces",
+          "Chinese year of the first day of last period: Yin Water Snake"})
+        EXPECT_TRUE(lines.contains(QLatin1String(line))) << line << "\n" << str(copied);
+    EXPECT_EQ(copied.count(QStringLiteral("6th December 2013")), 1) << str(copied);
     for (const QString& caption :
-         {form->components().LblDueDate->text(), form->components().LblConceptionDate->text(),
-          form->components().LblFoetal->text(), form->components().PnlZodiac->text()}) {
-        // The caption's runs of blanks read as one space, the sign strip's wide gap as a comma.
-        QString line = caption.simplified().replace(QStringLiteral(" ,"), QStringLiteral(","));
-        line.replace(QStringLiteral(" Year:"), QStringLiteral(", Year:"));
-        EXPECT_TRUE(lines.contains(line)) << str(caption);
-    }
+         {form->components().LblDueDate->text(), form->components().LblSeason->text(),
+          form->components().LblFoetal->text(), form->components().PnlZodiac->text()})
+        EXPECT_FALSE(lines.contains(caption.simplified())) << str(caption);
 
     // The dialog's button copies the details on its picked date.
     dialogs::DetailsDialog* dialog = openDetails();
@@ -367,8 +387,9 @@ TEST_F(DetailsTest, CopyPutsTheWindowsResultsAndTheDetailsOnTheClipboard)
     dialog->onDatePicker()->setDate(QDate(2013, 9, 13));
     QTest::keyClick(dialog->copyButton(), Qt::Key_Space);
     const QString fromDialog = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(fromDialog.contains(QStringLiteral("On 13th September 2013:\nWeeks pregnant: 28 "
-                                                   "weeks (28+0)\nTrimester: Third\n")))
+    EXPECT_TRUE(fromDialog.contains(QStringLiteral(
+        "On 13th September 2013:\nWeeks pregnant: 28 weeks (28+0)\nTrimester: Third\nTo the due "
+        "date: 84 days to go\nFoetal age: 26 weeks since conception\n")))
         << str(fromDialog);
 }
 
@@ -478,9 +499,8 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
         report::makeDetails(*form->lastCalculation(), widgets::toDate(today));
     QStringList expected = {QStringLiteral("Ovalith: due date details"),
                             QStringLiteral("On 1st May 2013")};
-    for (const std::string& result : details.results)
-        expected << QString::fromStdString(result);
-    for (const auto* rows : {&details.calculation, &details.onDate, &details.milestones}) {
+    for (const auto* rows :
+         {&details.calculation, &details.onDate, &details.milestones, &details.otherResults}) {
         for (const report::Row& row : *rows)
             expected << QString::fromStdString(row.label + ": " + row.value);
     }
