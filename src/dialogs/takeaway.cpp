@@ -123,7 +123,7 @@ QString summaryHtml(const report::Details& d)
     page += QStringLiteral("<p>%1</p>").arg(html(d.countNote));
     page += QStringLiteral("<h3>Milestones</h3>") + rowsHtml(d.milestones);
     page += QStringLiteral("<p>%1</p>").arg(html(d.practiceNote));
-    page += rowsHtml(d.otherResults);
+    page += QStringLiteral("<h3>Season and signs</h3>") + rowsHtml(d.otherResults);
     page += QStringLiteral("<p>%1</p><p><i>%2</i></p>")
                 .arg(html(d.uncertaintyNote), html(d.adviceNote));
     return page;

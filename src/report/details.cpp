@@ -123,8 +123,8 @@ std::string countGapNote(Date countStart, Date conceptionDate)
                 daysText(gap) + " more than the foetal age.";
     } else if (gap < 0) {
         note += "The conception date falls " + daysText(-gap) +
-                " before the day the weeks are counted from, so the foetal age is " + daysText(-gap) +
-                " more than the weeks pregnant.";
+                " before the day the weeks are counted from, so the foetal age is " +
+                daysText(-gap) + " more than the weeks pregnant.";
     } else {
         note += "The conception date is the day the weeks are counted from, so the weeks "
                 "pregnant and the foetal age are the same.";

@@ -4,7 +4,7 @@
 #pragma once
 
 // The dates of a calculation as an iCalendar file (RFC 5545): one all-day event per milestone
-// and trimester start, and one spanning the due window. Importing the file again updates its events instead of
+// and one spanning the due window. Importing the file again updates its events instead of
 // adding copies, as each event's UID depends only on the first day and the two lengths.
 
 #include "calculator/calcage.h"

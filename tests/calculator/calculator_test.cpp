@@ -124,8 +124,10 @@ TEST(CalcAge, FoetalAgeText)
         {"71 days", 71, "Foetal Age:  10  weeks , 1 day", "10 weeks, 1 day since conception"},
         {"314 days", 314, "Foetal Age:  44  weeks ,  6 days", "44 weeks, 6 days since conception"},
         {"315 days", 315, "Foetal Age:  45  weeks", "45 weeks since conception"},
-        {"316 days", 316, "Foetal Age:  0 ", "More than 45 weeks since conception (not counted further)"},
-        {"322 days", 322, "Foetal Age:  0 ", "More than 45 weeks since conception (not counted further)"},
+        {"316 days", 316, "Foetal Age:  0 ",
+         "More than 45 weeks since conception (not counted further)"},
+        {"322 days", 322, "Foetal Age:  0 ",
+         "More than 45 weeks since conception (not counted further)"},
         {"far future", std::int64_t{1} << 40, "Foetal Age:  0 ",
          "More than 45 weeks since conception (not counted further)"},
     }};

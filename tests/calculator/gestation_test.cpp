@@ -172,10 +172,8 @@ TEST(Gestation, TrimesterStartsAmongTheMilestones)
             for (std::size_t i = 0; i < starts.size(); ++i) {
                 EXPECT_EQ(starts[i].first, starts[i].last);
                 EXPECT_EQ(trimesterOf(gestationalAgeOn(due, starts[i].first)), wanted[i]);
-                EXPECT_NE(trimesterOf(gestationalAgeOn(due, starts[i].first - Days{1})),
-                          wanted[i]);
-                EXPECT_EQ(shortWeeksText(gestationalAgeOn(due, starts[i].first)),
-                          starts[i].weeks);
+                EXPECT_NE(trimesterOf(gestationalAgeOn(due, starts[i].first - Days{1})), wanted[i]);
+                EXPECT_EQ(shortWeeksText(gestationalAgeOn(due, starts[i].first)), starts[i].weeks);
             }
             const auto all = milestonesAndTrimesters(due);
             std::vector<std::string_view> ids;
@@ -185,9 +183,9 @@ TEST(Gestation, TrimesterStartsAmongTheMilestones)
                     EXPECT_LE(all[i - 1].first, all[i].first) << all[i].id;
                 }
             }
-            EXPECT_EQ(ids, (std::vector<std::string_view>{
-                               "early-scan", "second-trimester", "mid-scan", "third-trimester",
-                               "full-term", "due-date", "42-weeks"}));
+            EXPECT_EQ(ids, (std::vector<std::string_view>{"early-scan", "second-trimester",
+                                                          "mid-scan", "third-trimester",
+                                                          "full-term", "due-date", "42-weeks"}));
         }
     }
     const auto starts = trimesterStarts(Ymd(2013, 12, 6));

@@ -239,8 +239,7 @@ TEST_F(DetailsTest, DialogShowsTheLastCalculationCountedOnThePickedDate)
               "10th May 2013 to 8th June 2013");
     EXPECT_EQ(str(value(dialog, QStringLiteral("42 weeks, 42+0"))), "20th December 2013");
     EXPECT_EQ(str(value(dialog, QStringLiteral("Conception date"))), "15th March 2013");
-    EXPECT_EQ(str(value(dialog, QStringLiteral("Second trimester starts, 14+0"))),
-              "7th June 2013");
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Second trimester starts, 14+0"))), "7th June 2013");
     EXPECT_EQ(str(value(dialog, QStringLiteral("Third trimester starts, 28+0"))),
               "13th September 2013");
     const QString everything = [dialog] {

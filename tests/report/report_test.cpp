@@ -160,8 +160,7 @@ TEST(Details, CopyTextNamesEachFactOnce)
          {kMarch1, 28, 14, kMay1, true},
          ymd(2013, 12, 20),
          {"Weeks pregnant: 42 weeks (42+0)", "Trimester: Third",
-          "To the due date: 14 days past the due date",
-          "Foetal age: 40 weeks since conception"},
+          "To the due date: 14 days past the due date", "Foetal age: 40 weeks since conception"},
          {},
          gap14},
         {"45 weeks from conception, past 42+0",
@@ -216,8 +215,8 @@ TEST(Details, CopyTextNamesEachFactOnce)
         const Date dueDate = calculator::dueDateFor(c.in.firstDay, c.in.cycleDays, c.in.lutealDays);
         const std::string due = calculator::datePhrase(dueDate, calculator::DateSpacing::Plain);
         EXPECT_EQ(text.find(due), text.rfind(due)) << due;
-        const std::string window = calculator::plainDateRange(
-            dueDate - calculator::kDueWindowHalf, dueDate + calculator::kDueWindowHalf);
+        const std::string window = calculator::plainDateRange(dueDate - calculator::kDueWindowHalf,
+                                                              dueDate + calculator::kDueWindowHalf);
         EXPECT_EQ(text.find(window), text.rfind(window)) << window;
         // Nothing that needs the window to be understood, and no rounded gap.
         const std::string facts = text.substr(0, text.find("Only a few babies"));
