@@ -44,6 +44,7 @@
 // error box.
 
 #include "calculator/calcage.h"
+#include "report/icalendar.h"
 #include "window/localclock.h"
 
 #include <QDate>
@@ -176,6 +177,10 @@ public:
         return m_lastCalculation;
     }
 
+    // The pregnancy the calendar files saved belong to; empty before the first save and after
+    // Reset.
+    const std::optional<report::CalendarSeries>& calendarSeries() const { return m_calendarSeries; }
+
     // The width of the client area, the part of the window below the menu bar.
     static constexpr int kClientWidth = 283;
 
@@ -237,4 +242,8 @@ private:
     QActionGroup* m_themeGroup = nullptr;
     bool m_shown = false;
     std::optional<calculator::AgeInputs> m_lastCalculation;
+    // The pregnancy the saved calendar events belong to (report::seriesFor), kept in the
+    // settings file; Reset forgets it.
+    std::optional<report::CalendarSeries> m_calendarSeries;
+    void keepCalendarSeries(const std::optional<report::CalendarSeries>& series);
 };
