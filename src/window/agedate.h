@@ -93,6 +93,9 @@ struct FormOptions
     std::function<QDateTime()> now = [] { return window::localNow(); };
     // Empty: formstorage::FormStorage::defaultSettingsFile().
     QString settingsFile;
+    // The program's own folder; empty: the executable's. A settings file in it makes this a
+    // portable copy, whose file dialog then remembers nothing in the user's folders.
+    QString programFolder;
     // Shows the error box; empty: a critical QMessageBox with one OK button.
     std::function<void(const QString& title, const QString& text)> errorBox;
     // Asks where to save the calendar file; an empty name cancels. Empty: a file dialog.

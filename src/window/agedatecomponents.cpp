@@ -165,6 +165,11 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         m_options.now = defaults.now;
     if (m_options.settingsFile.isEmpty())
         m_options.settingsFile = formstorage::FormStorage::defaultSettingsFile();
+    if (m_options.programFolder.isEmpty())
+        m_options.programFolder = QCoreApplication::applicationDirPath();
+    // A portable copy leaves the user's folders as it found them.
+    if (formstorage::keepsSettingsBesideProgram(m_options.settingsFile, m_options.programFolder))
+        formstorage::keepQtDialogStateInMemory();
 
     styles::StyleManager::prepareApplicationStyle();
     setObjectName(QStringLiteral("Form1"));
