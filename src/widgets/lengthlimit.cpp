@@ -33,7 +33,11 @@ QValidator::State LengthLimit::validate(QString& text, int&) const
             self,
             [self] {
                 self->m_refusalPending = false;
-                emit self->refused(self->message());
+                // A user's edit was undone and the text fits again; a text the program set
+                // itself stays, and is the program's own business.
+                const auto* edit = qobject_cast<const QLineEdit*>(self->parent());
+                if (edit && edit->text().size() <= self->m_maximum)
+                    emit self->refused(self->message());
             },
             Qt::QueuedConnection);
     }

@@ -8,7 +8,8 @@
 // valid value ("45.2   mm? no: 9.9" becomes 45.2). Here the edit's own limit is lifted and this
 // validator sees the whole text an edit would make: anything longer than the limit is refused,
 // the field keeps what it had, and refused() follows once the edit is over, so that a message
-// box opened from it never runs inside the line edit's own handling.
+// box opened from it never runs inside the line edit's own handling. Only the user's edits
+// (typing, paste, drop, a screen reader's text) are refused; setText() sets what it is given.
 
 #include <QString>
 #include <QValidator>
