@@ -10,6 +10,7 @@
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
+#include "widgets/lengthlimit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -39,6 +40,8 @@ QString fromCore(const std::string& text)
 
 // Wide enough for the longest date the pickers can show, as in the window.
 constexpr int kPickerWidth = 201;
+// Far more than any age or length takes; a longer paste is refused whole.
+constexpr int kMeasureLength = 20;
 
 QLabel* newLabel(const QString& text, QWidget* parent)
 {
@@ -107,7 +110,8 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     // an empty label keeps its line.
     const QFontMetrics metrics(widgets::windowFont());
     int messageWidth =
-        metrics.horizontalAdvance(QStringLiteral("84.0 mm gives a scan age of 14+0"));
+        std::max(metrics.horizontalAdvance(QStringLiteral("84.0 mm gives a scan age of 14+0")),
+                 metrics.horizontalAdvance(widgets::tooLongMessage(kMeasureLength)));
     for (std::string_view message : calculator::datingFieldMessages())
         messageWidth =
             std::max(messageWidth, metrics.horizontalAdvance(QString::fromUtf8(
@@ -210,9 +214,20 @@ QWidget* StartFromDialog::createScanPage()
 
     const int editWidth =
         QFontMetrics(widgets::windowFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
-    for (QLineEdit* edit : {m_fields.scanAge, m_fields.crl}) {
-        edit->setMaxLength(20);
+    const std::pair<QLineEdit*, QLabel*> measures[] = {{m_fields.scanAge, m_fields.scanAgeMessage},
+                                                       {m_fields.crl, m_fields.crlMessage}};
+    for (const auto& [edit, message] : measures) {
         edit->setMinimumWidth(editWidth);
+        auto* limit = new widgets::LengthLimit(edit, kMeasureLength);
+        // Said where the field's other messages are, until the next change.
+        connect(limit, &widgets::LengthLimit::refused, this,
+                [this, edit, message](const QString& text) {
+                    message->setText(text);
+                    edit->setAccessibleDescription(text);
+                    if (!m_announcer)
+                        m_announcer = new widgets::Announcer(this);
+                    m_announcer->announce(text);
+                });
     }
 
     grid->addWidget(dateLabel, 0, 0);

@@ -101,10 +101,11 @@ QString calendarFileName(const calculator::AgeInputs& calculation)
 }
 
 void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calculation,
-                      const QDateTime& now)
+                      const std::string& seriesId, const QDateTime& now)
 {
     const std::optional<std::string> text = report::iCalendarText(
-        calculation, std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}});
+        calculation, seriesId,
+        std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}});
     if (!text) {
         throw widgets::Error(
             QStringLiteral("These dates reach beyond the year 9999, which a calendar "

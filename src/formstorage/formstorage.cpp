@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -362,6 +364,25 @@ QString settingsFileFor(const QString& exeFolder, const QString& configFolder)
         [installed](const fs::path& folder) {
             return !installed && settings::isDirectoryWritable(folder);
         }));
+}
+
+bool keepsSettingsBesideProgram(const QString& settingsFile, const QString& programFolder)
+{
+    if (settingsFile.isEmpty() || programFolder.isEmpty())
+        return false;
+    const QString folder = QFileInfo(QFileInfo(settingsFile).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && folder == QFileInfo(programFolder).canonicalFilePath();
+}
+
+void keepQtDialogStateInMemory()
+{
+#ifdef Q_OS_UNIX
+    // QSettings makes its folder before it writes. A device is no folder and cannot be made
+    // one, so it finds nothing to read, makes nothing and writes nothing; Qt keeps the file
+    // dialog's last folder for the run in memory all the same.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+#endif
 }
 
 void MarkSettingsFileHidden(const QString& path)

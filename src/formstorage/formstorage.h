@@ -112,6 +112,16 @@ bool isInstalledLayout(const std::filesystem::path& exeFolder);
 // none. Never fails.
 QString settingsFileFor(const QString& exeFolder, const QString& configFolder);
 
+// True when the settings file lies in the program's own folder: a portable copy (or a build
+// folder) that keeps its settings beside itself. Compares the folders as the file system
+// resolves them. Never fails; false when either is unknown.
+bool keepsSettingsBesideProgram(const QString& settingsFile, const QString& programFolder);
+
+// For a portable copy: what Qt's own dialogs remember (the file dialog's last folder, view and
+// history, which Qt otherwise writes to QtProject.conf in the user's configuration folder) is
+// kept for this run only and written nowhere. Process-wide; call before the first dialog.
+void keepQtDialogStateInMemory();
+
 // FormClose's marking: sets the file hidden where the platform has such an attribute.
 // On failure (no file, attributes unreadable): nothing changes.
 void MarkSettingsFileHidden(const QString& path);

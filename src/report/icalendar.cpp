@@ -6,7 +6,10 @@
 #include "calculator/datephrase.h"
 #include "calculator/gestation.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 
 namespace report {
 namespace {
@@ -17,6 +20,8 @@ constexpr std::size_t kMaxOctets = 75;
 using calculator::kDueWindowHalf;
 constexpr Date kFirstWritable = calendar::encodeDate(1, 1, 1);
 constexpr Date kLastWritable = calendar::encodeDate(9999, 12, 31);
+constexpr std::size_t kSeriesIdDigits = 32;
+constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 // YYYYMMDD; the caller keeps the year within [1, 9999].
 std::string basicDate(Date date)
@@ -25,12 +30,6 @@ std::string basicDate(Date date)
     char text[16];
     std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(c.year), c.month, c.day);
     return text;
-}
-
-std::string eventUid(std::string_view id, const calculator::AgeInputs& in)
-{
-    return std::string(id) + '-' + basicDate(in.firstDay) + "-c" + std::to_string(in.cycleDays) +
-           "-l" + std::to_string(in.lutealDays) + "@ovalith";
 }
 
 std::string eventDescription(const calculator::AgeInputs& in, Date due)
@@ -53,9 +52,95 @@ void addLine(std::string& file, std::string_view line)
     file += foldLine(line);
 }
 
+// Two digits from text[at], or -1.
+int twoDigits(std::string_view text, std::size_t at)
+{
+    const auto digit = [&](std::size_t i) {
+        return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1;
+    };
+    const int tens = digit(at);
+    const int ones = digit(at + 1);
+    return tens < 0 || ones < 0 ? -1 : tens * 10 + ones;
+}
+
 } // namespace
 
-std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& in)
+std::string newSeriesId()
+{
+    std::array<std::uint32_t, kSeriesIdDigits / 8> words{};
+    try {
+        std::random_device device;
+        for (std::uint32_t& word : words)
+            word = device();
+    } catch (const std::exception&) {
+        // No entropy source: the clock still keeps two series of one user apart.
+        std::mt19937 fallback(static_cast<std::uint32_t>(
+            std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+        for (std::uint32_t& word : words)
+            word = static_cast<std::uint32_t>(fallback());
+    }
+    std::string id;
+    id.reserve(kSeriesIdDigits);
+    for (std::uint32_t word : words) {
+        for (int shift = 28; shift >= 0; shift -= 4)
+            id += kHexDigits[(word >> shift) & 0xFu];
+    }
+    return id;
+}
+
+bool isSeriesId(std::string_view id)
+{
+    return id.size() == kSeriesIdDigits &&
+           id.find_first_not_of(kHexDigits) == std::string_view::npos;
+}
+
+CalendarSeries seriesFor(const std::optional<CalendarSeries>& kept, Date firstDay)
+{
+    if (kept && isSeriesId(kept->id)) {
+        const calendar::Days apart =
+            firstDay >= kept->firstDay ? firstDay - kept->firstDay : kept->firstDay - firstDay;
+        if (apart <= kSeriesReach)
+            return *kept;
+    }
+    return {newSeriesId(), firstDay};
+}
+
+std::string seriesDayText(Date firstDay)
+{
+    const calendar::CivilDate c = calendar::decodeDate(firstDay);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(c.year), c.month,
+                  c.day);
+    return text;
+}
+
+std::optional<CalendarSeries> readSeries(std::string_view id, std::string_view firstDay)
+{
+    if (!isSeriesId(id) || firstDay.size() != 10 || firstDay[4] != '-' || firstDay[7] != '-')
+        return std::nullopt;
+    const int century = twoDigits(firstDay, 0);
+    const int yearOfCentury = twoDigits(firstDay, 2);
+    const int month = twoDigits(firstDay, 5);
+    const int day = twoDigits(firstDay, 8);
+    if (century < 0 || yearOfCentury < 0 || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    const int year = century * 100 + yearOfCentury;
+    const Date date =
+        calendar::encodeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    // 31 April and 29 February of a common year come back as another day.
+    if (year < 1601 ||
+        calendar::decodeDate(date) != calendar::CivilDate{year, unsigned(month), unsigned(day)})
+        return std::nullopt;
+    return CalendarSeries{std::string(id), date};
+}
+
+std::string eventUid(std::string_view seriesId, std::string_view kind)
+{
+    return std::string(seriesId) + '-' + std::string(kind) + "@ovalith";
+}
+
+std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& in,
+                                          std::string_view seriesId)
 {
     const Date due = calculator::dueDateFor(in.firstDay, in.cycleDays, in.lutealDays);
     const std::string description = eventDescription(in, due);
@@ -63,21 +148,22 @@ std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& in)
     std::vector<CalendarEvent> events;
     for (const calculator::Milestone& m : calculator::milestonesAndTrimesters(due)) {
         if (m.id == "due-date") {
-            events.push_back({eventUid("due-window", in), due - kDueWindowHalf,
+            events.push_back({eventUid(seriesId, "due-window"), due - kDueWindowHalf,
                               due + kDueWindowHalf,
                               "Due window (two weeks either side of the due date)", description});
         }
         std::string summary = m.id == "due-date" ? "Estimated due date" : std::string(m.name);
         summary += " (" + std::string(m.weeks) + ")";
-        events.push_back({eventUid(m.id, in), m.first, m.last, std::move(summary), description});
+        events.push_back(
+            {eventUid(seriesId, m.id), m.first, m.last, std::move(summary), description});
     }
     return events;
 }
 
-std::optional<std::string> iCalendarText(const calculator::AgeInputs& in,
+std::optional<std::string> iCalendarText(const calculator::AgeInputs& in, std::string_view seriesId,
                                          std::chrono::sys_seconds stamp)
 {
-    const std::vector<CalendarEvent> events = calendarEvents(in);
+    const std::vector<CalendarEvent> events = calendarEvents(in, seriesId);
     const Date stampDay = std::chrono::floor<Days>(stamp);
     if (stampDay < kFirstWritable || stampDay > kLastWritable)
         return std::nullopt;

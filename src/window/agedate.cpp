@@ -43,6 +43,9 @@
 namespace {
 
 constexpr auto kFailedToSetDate = "Failed to set calendar date or time";
+// The settings items of the calendar events' series: its id and its own first day.
+const QString kCalendarSeriesItem = QStringLiteral("CalendarSeries");
+const QString kCalendarSeriesDayItem = QStringLiteral("CalendarSeriesFirstDay");
 
 QString fromCore(std::string_view text)
 {
@@ -149,6 +152,9 @@ void TForm1::FormCreate(QObject*)
     setWindowTitle(QStringLiteral("Ovalith - Tamsel Software"));
     ThemeName = m_components.JvFormStorage1->ReadString(QStringLiteral("Theme"),
                                                         QStringLiteral("Light Green"));
+    m_calendarSeries = report::readSeries(
+        m_components.JvFormStorage1->ReadString(kCalendarSeriesItem, QString()).toStdString(),
+        m_components.JvFormStorage1->ReadString(kCalendarSeriesDayItem, QString()).toStdString());
 
     const auto active = styles::StyleManager::ActiveStyle();
     if (!active.Enabled)
@@ -259,6 +265,8 @@ void TForm1::Reset1Click(QObject*)
     m_components.PnlInfo->hide();
     setImage(0);
     Clear();
+    // The next calendar file starts a pregnancy of its own.
+    keepCalendarSeries(std::nullopt);
     m_components.announcer->announce(fromCore(calculator::kInputsResetAnnouncement));
 }
 
@@ -417,13 +425,29 @@ void TForm1::saveCalendar(QWidget* parent, const calculator::AgeInputs& calculat
                                                 : dialogs::askCalendarFileName(parent, suggested);
     if (file.isEmpty())
         return;
-    dialogs::saveCalendarFile(file, calculation, m_options.now());
+    const report::CalendarSeries series = report::seriesFor(m_calendarSeries, calculation.firstDay);
+    dialogs::saveCalendarFile(file, calculation, series.id, m_options.now());
+    keepCalendarSeries(series);
     // Said where the user is: in the details, or in this window.
     const QString saved = QStringLiteral("Saved to ") + QDir::toNativeSeparators(file);
     if (auto* details = qobject_cast<dialogs::DetailsDialog*>(parent))
         details->announce(saved);
     else
         m_components.announcer->announce(saved);
+}
+
+void TForm1::keepCalendarSeries(const std::optional<report::CalendarSeries>& series)
+{
+    if (series == m_calendarSeries)
+        return;
+    m_calendarSeries = series;
+    // Empty items read back as no series.
+    formstorage::FormStorage& storage = *m_components.JvFormStorage1;
+    storage.WriteString(kCalendarSeriesItem,
+                        series ? QString::fromStdString(series->id) : QString());
+    storage.WriteString(kCalendarSeriesDayItem,
+                        series ? QString::fromStdString(report::seriesDayText(series->firstDay))
+                               : QString());
 }
 
 void TForm1::printDetails(QWidget* parent, const report::Details& details)

@@ -44,6 +44,7 @@
 // error box.
 
 #include "calculator/calcage.h"
+#include "report/icalendar.h"
 #include "window/localclock.h"
 
 #include <QDate>
@@ -92,6 +93,9 @@ struct FormOptions
     std::function<QDateTime()> now = [] { return window::localNow(); };
     // Empty: formstorage::FormStorage::defaultSettingsFile().
     QString settingsFile;
+    // The program's own folder; empty: the executable's. A settings file in it makes this a
+    // portable copy, whose file dialog then remembers nothing in the user's folders.
+    QString programFolder;
     // Shows the error box; empty: a critical QMessageBox with one OK button.
     std::function<void(const QString& title, const QString& text)> errorBox;
     // Asks where to save the calendar file; an empty name cancels. Empty: a file dialog.
@@ -176,6 +180,10 @@ public:
         return m_lastCalculation;
     }
 
+    // The pregnancy the calendar files saved belong to; empty before the first save and after
+    // Reset.
+    const std::optional<report::CalendarSeries>& calendarSeries() const { return m_calendarSeries; }
+
     // The width of the client area, the part of the window below the menu bar.
     static constexpr int kClientWidth = 283;
 
@@ -237,4 +245,8 @@ private:
     QActionGroup* m_themeGroup = nullptr;
     bool m_shown = false;
     std::optional<calculator::AgeInputs> m_lastCalculation;
+    // The pregnancy the saved calendar events belong to (report::seriesFor), kept in the
+    // settings file; Reset forgets it.
+    std::optional<report::CalendarSeries> m_calendarSeries;
+    void keepCalendarSeries(const std::optional<report::CalendarSeries>& series);
 };

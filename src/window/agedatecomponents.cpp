@@ -11,6 +11,7 @@
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
+#include "widgets/lengthlimit.h"
 #include "window/conversions.h"
 
 #include <QAction>
@@ -47,6 +48,8 @@ struct SpinRange
 };
 constexpr SpinRange kCycleSpin{22, 45};
 constexpr SpinRange kLutealSpin{9, 16};
+// QLineEdit's own default limit, kept for the lengths, which have none of their own.
+constexpr int kLengthsMaxLength = 32767;
 
 QByteArray spinDescription(std::int32_t usual, SpinRange spin)
 {
@@ -162,6 +165,11 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         m_options.now = defaults.now;
     if (m_options.settingsFile.isEmpty())
         m_options.settingsFile = formstorage::FormStorage::defaultSettingsFile();
+    if (m_options.programFolder.isEmpty())
+        m_options.programFolder = QCoreApplication::applicationDirPath();
+    // A portable copy leaves the user's folders as it found them.
+    if (formstorage::keepsSettingsBesideProgram(m_options.settingsFile, m_options.programFolder))
+        formstorage::keepQtDialogStateInMemory();
 
     styles::StyleManager::prepareApplicationStyle();
     setObjectName(QStringLiteral("Form1"));
@@ -285,6 +293,10 @@ void TForm1::createComponents()
     m_components.LutealPhase = newControl<QLineEdit>(
         m_client, "LutealPhase", QString::number(calculator::kDefaultLutealDays));
     m_components.LutealPhase->setGeometry(162, 104, 25, 21);
+    // The lengths keep the limit every line edit has; what would pass it is refused whole
+    // instead of being cut.
+    for (QLineEdit* edit : {m_components.CycleLength, m_components.LutealPhase})
+        new widgets::LengthLimit(edit, kLengthsMaxLength);
 
     m_components.UpDown1 = newControl<widgets::UpDown>(
         m_client, "UpDown1", m_components.CycleLength, kCycleSpin.minimum, kCycleSpin.maximum,
@@ -515,6 +527,11 @@ void TForm1::wireEvents()
             on([this] { Clear(m_components.DateTimePickerBD); }));
     connect(m_components.Image1, &widgets::ImageBox::clicked, this,
             on([this] { Image1Click(m_components.Image1); }));
+    // A text too long for a length is bad input like any other: the error box says so.
+    for (QLineEdit* edit : {m_components.CycleLength, m_components.LutealPhase}) {
+        if (const auto* limit = qobject_cast<const widgets::LengthLimit*>(edit->validator()))
+            connect(limit, &widgets::LengthLimit::refused, this, &TForm1::showError);
+    }
     // The image takes no focus; this key reaches it from every control.
     m_components.Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(m_components.Reset1, &QAction::triggered, this,

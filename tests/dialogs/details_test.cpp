@@ -83,10 +83,11 @@ protected:
 
     // The window with the file and print dialogs replaced: the calendar goes to calendarFile,
     // the printer prints to printFile; an empty name stands for Cancel.
-    TForm1& openWithSeams()
+    TForm1& openWithSeams(Settings settings = Settings::Fresh)
     {
         form.reset();
-        QFile::remove(settingsFile());
+        if (settings == Settings::Fresh)
+            QFile::remove(settingsFile());
         FormOptions options;
         options.today = [this] { return today; };
         options.now = [this] { return QDateTime(today, QTime(9, 30, 0), Qt::UTC); };
@@ -404,8 +405,9 @@ TEST_F(DetailsTest, SaveToCalendarWritesTheFileAndReplacesAnEarlierOne)
     ASSERT_EQ(suggestedNames.size(), 1);
     EXPECT_EQ(str(suggestedNames[0]), "Ovalith due date 2013-12-06.ics");
     EXPECT_EQ(dialogParents.value(0), form.get());
+    ASSERT_TRUE(form->calendarSeries());
     const std::optional<std::string> expected =
-        report::iCalendarText(*form->lastCalculation(),
+        report::iCalendarText(*form->lastCalculation(), form->calendarSeries()->id,
                               std::chrono::sys_seconds{std::chrono::seconds{
                                   QDateTime(today, QTime(9, 30, 0), Qt::UTC).toSecsSinceEpoch()}});
     ASSERT_TRUE(expected);
@@ -426,6 +428,134 @@ TEST_F(DetailsTest, SaveToCalendarWritesTheFileAndReplacesAnEarlierOne)
     dialog->saveButton()->click();
     EXPECT_EQ(QDir(path({})).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(errors.empty());
+}
+
+// Each event of a saved calendar file as an independent parser (python3-icalendar) reads it:
+// "UID DTSTART SUMMARY", in file order.
+QStringList parsedEvents(const QString& file)
+{
+    static const QString script =
+        QStringLiteral("import sys\n"
+                       "from icalendar import Calendar\n"
+                       "with open(sys.argv[1], 'rb') as f:\n"
+                       "    cal = Calendar.from_ical(f.read())\n"
+                       "for e in cal.walk('VEVENT'):\n"
+                       "    print(e['UID'], e.decoded('DTSTART').isoformat(), e['SUMMARY'])\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
+        ADD_FAILURE() << "python3-icalendar could not read " << str(file) << " (scripts/"
+                      << "install-deps.sh installs it): "
+                      << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList uidsOf(const QStringList& events)
+{
+    QStringList uids;
+    for (const QString& event : events)
+        uids << event.section(u' ', 0, 0);
+    return uids;
+}
+
+bool shareAny(const QStringList& a, const QStringList& b)
+{
+    return std::any_of(a.begin(), a.end(), [&b](const QString& uid) { return b.contains(uid); });
+}
+
+// A correction of the first day or the lengths keeps the events' UIDs, so a calendar moves
+// them instead of showing two due dates; a first day far away, or a Reset, starts anew. The
+// series lives in the settings file across runs.
+TEST_F(DetailsTest, CalendarEventsKeepTheirIdentityAcrossCorrections)
+{
+    openWithSeams();
+    const auto save = [this](const char* name, QDate firstDay, const char* cycle) {
+        form->components().DateTimePickerBD->setDate(firstDay);
+        form->components().CycleLength->setText(QString::fromLatin1(cycle));
+        form->components().Calculate->click();
+        calendarFile = path(QString::fromLatin1(name));
+        form->components().SaveToCalendar1->trigger();
+        EXPECT_TRUE(errors.empty());
+        return parsedEvents(calendarFile);
+    };
+    const QStringList first = save("first.ics", QDate(2013, 3, 1), "28");
+    ASSERT_EQ(first.size(), 6);
+    const QStringList firstUids = uidsOf(first);
+    EXPECT_EQ(QSet<QString>(firstUids.begin(), firstUids.end()).size(), 6);
+    EXPECT_TRUE(first.contains(QStringLiteral("%1-due-date@ovalith 2013-12-06 Estimated due date "
+                                              "(40+0)")
+                                   .arg(QString::fromStdString(form->calendarSeries()->id))))
+        << str(first.join(u'\n'));
+
+    // A longer cycle, then a scan that moves the first day a fortnight: same UIDs, new dates.
+    for (const QStringList& corrected :
+         {save("cycle.ics", QDate(2013, 3, 1), "35"), save("scan.ics", QDate(2013, 3, 15), "28")}) {
+        EXPECT_EQ(uidsOf(corrected), uidsOf(first));
+        EXPECT_NE(corrected, first);
+    }
+
+    // A year later: a new pregnancy, new UIDs, and those stay for its own corrections.
+    const QStringList next = save("next.ics", QDate(2014, 3, 1), "28");
+    EXPECT_FALSE(shareAny(uidsOf(next), uidsOf(first)));
+
+    // The series outlives the run: the settings file keeps it.
+    openWithSeams(Settings::Kept);
+    EXPECT_EQ(uidsOf(save("restarted.ics", QDate(2014, 3, 8), "28")), uidsOf(next));
+
+    // Reset starts anew, even for the same first day.
+    ASSERT_TRUE(activate());
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    const QStringList afterReset = save("reset.ics", QDate(2014, 3, 8), "28");
+    EXPECT_FALSE(shareAny(uidsOf(afterReset), uidsOf(next)));
+    EXPECT_FALSE(shareAny(uidsOf(afterReset), uidsOf(first)));
+}
+
+// The series' items in the settings file are checked when read: a damaged or hostile value
+// gives a new series, which then replaces it in the file.
+TEST_F(DetailsTest, ADamagedSeriesInTheSettingsGivesANewOne)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    calendarFile = path(QStringLiteral("baby.ics"));
+    form->components().SaveToCalendar1->trigger();
+    ASSERT_TRUE(form->calendarSeries());
+    const QString id = QString::fromStdString(form->calendarSeries()->id);
+    form.reset(); // writes the settings
+    const QByteArray written = readAll(settingsFile());
+    ASSERT_TRUE(written.contains(id.toLatin1())) << written.toStdString();
+    ASSERT_TRUE(written.contains("2013-03-01")) << written.toStdString();
+
+    struct Case
+    {
+        const char* name;
+        QByteArray from;
+        QByteArray to;
+    };
+    const Case cases[] = {
+        {"id cut short", id.toLatin1(), id.toLatin1().left(31)},
+        {"id with markup", id.toLatin1(), "&lt;b&gt;0123456789abcdef0123456789a"},
+        {"a path for an id", id.toLatin1(), "../../../../../../../../etc/passwd"},
+        {"a day that is none", "2013-03-01", "2013-02-30"},
+        {"a day that is text", "2013-03-01", "yesterday"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(settingsFile(), QByteArray(written).replace(c.from, c.to));
+        openWithSeams(Settings::Kept);
+        EXPECT_FALSE(form->calendarSeries());
+        calculateWorkedExample();
+        form->components().SaveToCalendar1->trigger();
+        ASSERT_TRUE(form->calendarSeries());
+        EXPECT_NE(QString::fromStdString(form->calendarSeries()->id), id);
+        EXPECT_TRUE(report::isSeriesId(form->calendarSeries()->id));
+        const QString fresh = QString::fromStdString(form->calendarSeries()->id);
+        form.reset();
+        EXPECT_TRUE(readAll(settingsFile()).contains(fresh.toLatin1()));
+        EXPECT_TRUE(errors.empty());
+    }
 }
 
 TEST_F(DetailsTest, AFailedSaveSaysSoAndKeepsTheEarlierFileWhole)

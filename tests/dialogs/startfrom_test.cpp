@@ -10,9 +10,11 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -260,6 +262,80 @@ TEST_F(StartFromTest, FaultsAreToldBesideTheFieldAndKeepOkDisabled)
     type(d->fields().crl, QStringLiteral("45.25"));
     EXPECT_EQ(str(d->fields().crlMessage->text()), "45.3 mm gives a scan age of 11+1");
     EXPECT_TRUE(d->fields().crlChoice->isChecked());
+}
+
+// The age and the length take 20 characters. A paste, a drop or a key that would pass that is
+// refused whole, said beside the field and to a screen reader, and the field keeps its text:
+// a cut paste would have left another valid value ("45.2" of "45.2   ...mm? no: 9.9").
+TEST_F(StartFromTest, WhatPassesAFieldsLimitIsRefusedWhole)
+{
+    open();
+    ASSERT_TRUE(activate());
+    dialogs::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    const std::string refused = "Too long: at most 20 characters fit; not entered.";
+    const QString oversized =
+        QStringLiteral("45.2") + QString(100'000, u' ') + QStringLiteral("mm? no: 9.9");
+
+    struct Row
+    {
+        const char* name;
+        QRadioButton* choice;
+        QLineEdit* edit;
+        QLabel* message;
+        QString kept;    // typed before
+        QString fitting; // a paste that fits
+    };
+    const Row rows[] = {
+        {"weeks+days", d->fields().scanAgeChoice, d->fields().scanAge, d->fields().scanAgeMessage,
+         QStringLiteral("12+3"), QStringLiteral("11+6")},
+        {"crown-rump length", d->fields().crlChoice, d->fields().crl, d->fields().crlMessage,
+         QStringLiteral("60.0"), QStringLiteral("45.2")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.choice->click();
+        type(row.edit, row.kept);
+        const QString due = d->fields().dueDateValue->text();
+        ASSERT_FALSE(due.isEmpty());
+
+        // Pasted over the whole text, as Ctrl+A Ctrl+V does.
+        QGuiApplication::clipboard()->setText(oversized);
+        row.edit->selectAll();
+        QTest::keyClick(row.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(row.edit->text(), row.kept);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(str(row.message->text()), refused);
+        EXPECT_EQ(str(row.edit->accessibleDescription()), refused);
+        EXPECT_EQ(str(d->lastAnnouncement()), refused);
+        EXPECT_EQ(d->fields().dueDateValue->text(), due);
+        EXPECT_TRUE(d->okButton()->isEnabled());
+
+        // Dropped onto the field: the same.
+        QMimeData dragged;
+        dragged.setText(oversized);
+        QDropEvent drop(QPointF(row.edit->rect().center()), Qt::CopyAction, &dragged,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(row.edit, &drop);
+        EXPECT_EQ(row.edit->text(), row.kept);
+
+        // One key past the limit: the 21st character is refused, not dropped quietly.
+        row.edit->setText(QString(20, u'1'));
+        QCoreApplication::processEvents();
+        row.edit->end(false);
+        QTest::keyClick(row.edit, Qt::Key_1);
+        EXPECT_EQ(row.edit->text(), QString(20, u'1'));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(str(row.message->text()), refused);
+
+        // A paste that fits is taken as typed.
+        QGuiApplication::clipboard()->setText(row.fitting);
+        row.edit->selectAll();
+        QTest::keyClick(row.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(row.edit->text(), row.fitting);
+        EXPECT_NE(str(row.message->text()), refused);
+        EXPECT_TRUE(d->okButton()->isEnabled());
+    }
 }
 
 TEST_F(StartFromTest, NothingChangesUntilOkAndCancelChangesNothing)

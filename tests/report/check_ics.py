@@ -18,6 +18,7 @@ except ImportError:
 WRITE_ICS = sys.argv[1]
 VERSION = sys.argv[2]
 STAMP = 1741948927  # 14 March 2025 10:42:07 UTC
+SERIES = "0123456789abcdef0123456789abcdef"
 failures = []
 
 
@@ -47,9 +48,9 @@ def expected_events(first_day, cycle, luteal):
     ], due
 
 
-def run(first_day, cycle, luteal, stamp=STAMP):
-    out = subprocess.run([WRITE_ICS, first_day.isoformat(), str(cycle), str(luteal), str(stamp)],
-                         capture_output=True, check=True)
+def run(first_day, cycle, luteal, stamp=STAMP, series=SERIES):
+    out = subprocess.run([WRITE_ICS, first_day.isoformat(), str(cycle), str(luteal), str(stamp),
+                          series], capture_output=True, check=True)
     return out.stdout
 
 
@@ -73,8 +74,7 @@ def check_case(first_day, cycle, luteal):
     for event, (prefix, first, last, summary) in zip(events, wanted):
         uid = str(event["UID"])
         uids.add(uid)
-        check(uid == f"{prefix}-{first_day:%Y%m%d}-c{cycle}-l{luteal}@ovalith",
-              f"{name}: UID {uid}")
+        check(uid == f"{SERIES}-{prefix}@ovalith", f"{name}: UID {uid}")
         start = event.decoded("DTSTART")
         end = event.decoded("DTEND")
         check(type(start) is date and type(end) is date, f"{name} {prefix}: not all-day")
@@ -113,8 +113,23 @@ CASES = [
 for case in CASES:
     check_case(*case)
 
+# One series corrected: a longer cycle and a first day a fortnight later keep every UID and
+# move the dates, so a calendar updates its events instead of adding a second due date.
+first = Calendar.from_ical(run(date(2013, 3, 1), 28, 14))
+for corrected in (run(date(2013, 3, 1), 33, 14), run(date(2013, 3, 15), 28, 14)):
+    again = Calendar.from_ical(corrected)
+    pairs = list(zip(first.walk("VEVENT"), again.walk("VEVENT")))
+    check(all(str(a["UID"]) == str(b["UID"]) for a, b in pairs), "corrected: UIDs changed")
+    check(all(a.decoded("DTSTART") != b.decoded("DTSTART") for a, b in pairs),
+          "corrected: dates did not move")
+other = Calendar.from_ical(run(date(2013, 3, 1), 28, 14, series="f" * 32))
+first_uids = {str(e["UID"]) for e in first.walk("VEVENT")}
+check(not {str(e["UID"]) for e in other.walk("VEVENT")} & first_uids,
+      "another series shares a UID")
+
 # A 42+0 whose day after lies beyond year 9999 cannot be written: no file, exit status 1.
-refused = subprocess.run([WRITE_ICS, "9999-06-01", "28", "14", str(STAMP)], capture_output=True)
+refused = subprocess.run([WRITE_ICS, "9999-06-01", "28", "14", str(STAMP), SERIES],
+                         capture_output=True)
 check(refused.returncode == 1 and refused.stdout == b"", "year 10000 written")
 
 for failure in failures:

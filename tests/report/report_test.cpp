@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,7 @@ const Date kMarch1 = encodeDate(2013, 3, 1);
 const Date kMay1 = encodeDate(2013, 5, 1);
 // 14 March 2025 10:42:07 UTC
 const std::chrono::sys_seconds kStamp{std::chrono::seconds{1741948927}};
+constexpr std::string_view kSeries = "0123456789abcdef0123456789abcdef";
 
 std::vector<std::string> SplitCrlf(const std::string& text)
 {
@@ -326,7 +329,7 @@ TEST(ICalendar, FoldsAt75OctetsOutsideUtf8Sequences)
 TEST(ICalendar, FileShape)
 {
     const AgeInputs in{kMarch1, 28, 14, kMay1, true};
-    const std::optional<std::string> file = report::iCalendarText(in, kStamp);
+    const std::optional<std::string> file = report::iCalendarText(in, kSeries, kStamp);
     ASSERT_TRUE(file);
     const std::vector<std::string> lines = SplitCrlf(*file);
     for (const std::string& line : lines) {
@@ -339,55 +342,152 @@ TEST(ICalendar, FileShape)
                                  std::string(kProjectVersion) + "//EN\n",
                              0),
               0u);
-    EXPECT_NE(unfolded.find("UID:due-date-20130301-c28-l14@ovalith\nDTSTAMP:20250314T104207Z\n"
-                            "DTSTART;VALUE=DATE:20131206\nDTEND;VALUE=DATE:20131207\n"
-                            "SUMMARY:Estimated due date (40+0)\n"
-                            "DESCRIPTION:Estimated by Ovalith from the first day of the last "
-                            "period\\, 1st March 2013\\, an average cycle of 28 days and a luteal "
-                            "phase of 14 days\\; due date 6th December 2013.\\nThese"),
-              std::string::npos)
+    EXPECT_NE(
+        unfolded.find(
+            "UID:0123456789abcdef0123456789abcdef-due-date@ovalith\nDTSTAMP:20250314T104207Z\n"
+            "DTSTART;VALUE=DATE:20131206\nDTEND;VALUE=DATE:20131207\n"
+            "SUMMARY:Estimated due date (40+0)\n"
+            "DESCRIPTION:Estimated by Ovalith from the first day of the last "
+            "period\\, 1st March 2013\\, an average cycle of 28 days and a luteal "
+            "phase of 14 days\\; due date 6th December 2013.\\nThese"),
+        std::string::npos)
         << unfolded;
     EXPECT_NE(unfolded.find("DTSTART;VALUE=DATE:20131122\nDTEND;VALUE=DATE:20131221\n"),
               std::string::npos); // the due window, both ends included
     EXPECT_EQ(file->substr(file->size() - 27), "END:VEVENT\r\nEND:VCALENDAR\r\n");
 }
 
-TEST(ICalendar, UidsAreStablePerEventAndInputs)
+TEST(ICalendar, UidsAreTheSeriesAndTheKindOfEvent)
 {
     const AgeInputs in{kMarch1, 28, 14, kMay1, true};
     std::set<std::string> uids;
-    for (const report::CalendarEvent& e : report::calendarEvents(in))
+    for (const report::CalendarEvent& e : report::calendarEvents(in, kSeries))
         uids.insert(e.uid);
     EXPECT_EQ(uids.size(), 8u);
+    EXPECT_EQ(uids.count("0123456789abcdef0123456789abcdef-due-window@ovalith"), 1u);
 
-    // Today, the sign strip and the stamp change nothing; the first day and lengths do.
-    std::set<std::string> again;
-    for (const report::CalendarEvent& e :
-         report::calendarEvents(AgeInputs{kMarch1, 28, 14, kMarch1, false}))
-        again.insert(e.uid);
-    EXPECT_EQ(again, uids);
-    for (const AgeInputs& other :
-         {AgeInputs{kMarch1, 29, 14, kMay1, true}, AgeInputs{kMarch1, 28, 13, kMay1, true},
-          AgeInputs{kMarch1 + calendar::Days{1}, 28, 14, kMay1, true}}) {
-        for (const report::CalendarEvent& e : report::calendarEvents(other))
-            EXPECT_EQ(uids.count(e.uid), 0u) << e.uid;
+    // A corrected first day or other lengths keep every UID: the events move, none is added.
+    for (const AgeInputs& corrected :
+         {AgeInputs{kMarch1, 35, 14, kMarch1, false}, AgeInputs{kMarch1, 28, 10, kMay1, true},
+          AgeInputs{kMarch1 + calendar::Days{20}, 28, 14, kMay1, true}}) {
+        std::set<std::string> again;
+        for (const report::CalendarEvent& e : report::calendarEvents(corrected, kSeries))
+            again.insert(e.uid);
+        EXPECT_EQ(again, uids);
     }
-    EXPECT_EQ(report::calendarEvents(AgeInputs{kMarch1, -5, 100, kMay1, true}).front().uid,
-              "early-scan-20130301-c-5-l100@ovalith");
+    // Another series shares none.
+    for (const report::CalendarEvent& e :
+         report::calendarEvents(in, "fedcba9876543210fedcba9876543210"))
+        EXPECT_EQ(uids.count(e.uid), 0u) << e.uid;
+}
+
+TEST(CalendarSeries, NewIdsAreWellFormedAndDiffer)
+{
+    std::set<std::string> ids;
+    for (int i = 0; i < 100; ++i) {
+        const std::string id = report::newSeriesId();
+        EXPECT_TRUE(report::isSeriesId(id)) << id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 100u);
+}
+
+TEST(CalendarSeries, AFirstDayWithinReachKeepsTheSeries)
+{
+    const report::CalendarSeries kept{std::string(kSeries), kMarch1};
+    using calendar::Days;
+    struct Row
+    {
+        const char* name;
+        std::optional<report::CalendarSeries> kept;
+        Date firstDay;
+        bool same;
+    };
+    const Row rows[] = {
+        {"same first day (a changed length)", kept, kMarch1, true},
+        {"a scan moves it a week later", kept, kMarch1 + Days{7}, true},
+        {"a scan moves it earlier", kept, kMarch1 - Days{16}, true},
+        {"20 weeks later, the edge", kept, kMarch1 + Days{140}, true},
+        {"20 weeks earlier, the edge", kept, kMarch1 - Days{140}, true},
+        {"a day past 20 weeks", kept, kMarch1 + Days{141}, false},
+        {"a day past 20 weeks earlier", kept, kMarch1 - Days{141}, false},
+        {"a year later, a new pregnancy", kept, kMarch1 + Days{365}, false},
+        {"none kept (first save, or after Reset)", std::nullopt, kMarch1, false},
+        {"a malformed id", report::CalendarSeries{"not-an-id", kMarch1}, kMarch1, false},
+        {"upper-case digits", report::CalendarSeries{"0123456789ABCDEF0123456789ABCDEF", kMarch1},
+         kMarch1, false},
+        {"an id cut short", report::CalendarSeries{std::string(kSeries.substr(1)), kMarch1},
+         kMarch1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const report::CalendarSeries series = report::seriesFor(row.kept, row.firstDay);
+        EXPECT_TRUE(report::isSeriesId(series.id));
+        if (row.same) {
+            EXPECT_EQ(series, kept);
+        } else {
+            EXPECT_NE(series.id, kSeries);
+            // A new series starts from the first day it was made for.
+            EXPECT_EQ(series.firstDay, row.firstDay);
+        }
+    }
+}
+
+TEST(CalendarSeries, ReadFromTheSettingsOnlyWhenWellFormed)
+{
+    const std::optional<report::CalendarSeries> read = report::readSeries(kSeries, "2013-03-01");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, (report::CalendarSeries{std::string(kSeries), kMarch1}));
+    // Written and read back: the same.
+    for (const Date day :
+         {kMarch1, encodeDate(1601, 1, 1), encodeDate(9999, 12, 31), encodeDate(2024, 2, 29)}) {
+        EXPECT_EQ(report::readSeries(kSeries, report::seriesDayText(day)),
+                  (report::CalendarSeries{std::string(kSeries), day}))
+            << report::seriesDayText(day);
+    }
+
+    struct Row
+    {
+        const char* name;
+        std::string_view id;
+        std::string_view day;
+    };
+    const std::string longId = std::string(kSeries) + "0";
+    const Row rows[] = {
+        {"empty", "", ""},
+        {"no day", kSeries, ""},
+        {"no id", "", "2013-03-01"},
+        {"id too long", longId, "2013-03-01"},
+        {"id with a letter past f", "0123456789abcdeg0123456789abcdef", "2013-03-01"},
+        {"id with a blank", "0123456789abcdef 123456789abcdef", "2013-03-01"},
+        {"id with markup", "<0123456789abcdef0123456789abcd>", "2013-03-01"},
+        {"31 April", kSeries, "2013-04-31"},
+        {"29 February of a common year", kSeries, "2013-02-29"},
+        {"month 13", kSeries, "2013-13-01"},
+        {"day 0", kSeries, "2013-03-00"},
+        {"before 1601", kSeries, "1600-12-31"},
+        {"other separators", kSeries, "2013/03/01"},
+        {"a sign", kSeries, "+013-03-01"},
+        {"trailing text", kSeries, "2013-03-01x"},
+        {"short", kSeries, "2013-3-1"},
+        {"blanks", kSeries, " 2013-03-01"},
+    };
+    for (const Row& row : rows)
+        EXPECT_FALSE(report::readSeries(row.id, row.day)) << row.name;
 }
 
 TEST(ICalendar, RefusesDatesTheFormatCannotHold)
 {
     // The latest first day whose 42+0 still has a day after it within year 9999.
     const Date lastFine = encodeDate(9999, 12, 30) - calendar::Days{294};
-    EXPECT_TRUE(report::iCalendarText(AgeInputs{lastFine, 28, 14, kMay1, true}, kStamp));
+    EXPECT_TRUE(report::iCalendarText(AgeInputs{lastFine, 28, 14, kMay1, true}, kSeries, kStamp));
     EXPECT_FALSE(report::iCalendarText(AgeInputs{lastFine + calendar::Days{1}, 28, 14, kMay1, true},
-                                       kStamp));
-    EXPECT_TRUE(
-        report::iCalendarText(AgeInputs{encodeDate(1601, 1, 1), 28, 14, kMay1, true}, kStamp));
+                                       kSeries, kStamp));
+    EXPECT_TRUE(report::iCalendarText(AgeInputs{encodeDate(1601, 1, 1), 28, 14, kMay1, true},
+                                      kSeries, kStamp));
     // Lengths far off put the due date before year 1.
     EXPECT_FALSE(report::iCalendarText(
-        AgeInputs{encodeDate(1601, 1, 1), -2'000'000'000, 14, kMay1, true}, kStamp));
+        AgeInputs{encodeDate(1601, 1, 1), -2'000'000'000, 14, kMay1, true}, kSeries, kStamp));
 }
 
 } // namespace

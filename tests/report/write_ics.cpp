@@ -3,7 +3,7 @@
 
 // Not a test on its own: writes the iCalendar text for the inputs on its command line to
 // standard output, for check_ics.py to read with an independent parser.
-// Usage: write_ics YYYY-MM-DD cycle luteal unix-seconds
+// Usage: write_ics YYYY-MM-DD cycle luteal unix-seconds series-id
 #include "report/icalendar.h"
 
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5)
+    if (argc != 6)
         return 2;
     int y = 0;
     unsigned m = 0;
@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     in.lutealDays = std::atoi(argv[3]);
     in.today = in.firstDay;
     const std::optional<std::string> file = report::iCalendarText(
-        in, std::chrono::sys_seconds{std::chrono::seconds{std::atoll(argv[4])}});
+        in, argv[5], std::chrono::sys_seconds{std::chrono::seconds{std::atoll(argv[4])}});
     if (!file)
         return 1;
     std::fwrite(file->data(), 1, file->size(), stdout);

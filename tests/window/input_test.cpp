@@ -224,6 +224,74 @@ TEST_F(WindowTest, PastedDateKeepsItsDayMonthAndYearWhateverItsWeekday)
     EXPECT_EQ(field->date(), before);
 }
 
+// The lengths keep a line edit's usual limit of 32767 characters; what passes it is refused
+// whole with the error box, never cut into a shorter text that still reads as a number.
+TEST_F(WindowTest, ALengthRefusesWholeWhatWouldPassItsLimit)
+{
+    open();
+    ASSERT_TRUE(activate());
+    constexpr int kLimit = 32767;
+    const std::string refused = "Too long: at most 32767 characters fit; not entered.";
+    struct Case
+    {
+        const char* name;
+        bool selectAll; // replacing "33", or pasted after it
+        qsizetype pasted;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"100 kB for the whole", true, 100'000, false},
+        {"the limit exactly, for the whole", true, kLimit, true},
+        {"one more than the limit", true, kLimit + 1, false},
+        {"after the text, up to the limit", false, kLimit - 2, true},
+        {"after the text, one past the limit", false, kLimit - 1, false},
+    };
+    for (QLineEdit* edit : {form->components().CycleLength, form->components().LutealPhase}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(str(edit->objectName()) + ": " + c.name);
+            errors.clear();
+            edit->setFocus();
+            edit->setText(QStringLiteral("33"));
+            if (c.selectAll)
+                edit->selectAll();
+            // Digits first, so that a cut paste would still read as a number.
+            const QString pasted = QStringLiteral("30") + QString(c.pasted - 2, u' ');
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            if (c.taken) {
+                EXPECT_EQ(edit->text(), (c.selectAll ? QString() : QStringLiteral("33")) + pasted);
+                EXPECT_TRUE(errors.empty());
+            } else {
+                EXPECT_EQ(str(edit->text()), "33");
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_EQ(str(errors[0].text), refused);
+            }
+        }
+        // A key typed into a full field is refused too, and said so.
+        errors.clear();
+        edit->setText(QString(kLimit, u'1'));
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->text(), QString(kLimit, u'1'));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(str(errors[0].text), refused);
+        // Typing into a field with room works as before.
+        edit->setText(QStringLiteral("29"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("31"));
+        EXPECT_EQ(str(edit->text()), "31");
+    }
+    // Go reads the lengths as they are: nothing was lost.
+    form->components().CycleLength->setText(QStringLiteral("30"));
+    form->components().LutealPhase->setText(QStringLiteral("14"));
+    errors.clear();
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->cycleDays(), 30);
+}
+
 TEST_F(WindowTest, EveryPixelOfTheDropDownButtonOpensTheCalendarAndNoneStepsTheDate)
 {
     for (const char* look : {"Windows", "Sky", "Pink", "Light Green"}) {
