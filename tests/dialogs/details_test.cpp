@@ -482,9 +482,9 @@ TEST_F(DetailsTest, CalendarEventsKeepTheirIdentityAcrossCorrections)
         return parsedEvents(calendarFile);
     };
     const QStringList first = save("first.ics", QDate(2013, 3, 1), "28");
-    ASSERT_EQ(first.size(), 6);
+    ASSERT_EQ(first.size(), 8);
     const QStringList firstUids = uidsOf(first);
-    EXPECT_EQ(QSet<QString>(firstUids.begin(), firstUids.end()).size(), 6);
+    EXPECT_EQ(QSet<QString>(firstUids.begin(), firstUids.end()).size(), 8);
     EXPECT_TRUE(first.contains(QStringLiteral("%1-due-date@ovalith 2013-12-06 Estimated due date "
                                               "(40+0)")
                                    .arg(QString::fromStdString(form->calendarSeries()->id))))
