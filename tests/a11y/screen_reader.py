@@ -266,8 +266,8 @@ def run(process):
             lower.queryAction().doAction(0)
 
         heard = one("lower Go announces the results", press_lower, "Due date ")
-        label = find(frame, pyatspi.ROLE_LABEL, "Due Date:")
-        shown = " ".join(label.name.split()).removeprefix("Due Date: ") if label else "?"
+        label = find(frame, pyatspi.ROLE_LABEL, "Due date:")
+        shown = label.name.removeprefix("Due date: ") if label else "?"
         check("lower Go's announcement holds the due date shown",
               bool(heard) and heard[0].startswith(f"Due date {shown},"),
               f"shown {shown!r}, heard {heard!r}")
