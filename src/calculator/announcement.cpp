@@ -113,19 +113,17 @@ std::string spokenGestation(std::string_view text)
         return plural(weeks, "week", "weeks") + ' ' + plural(days, "day", "days");
     };
     const auto endsWith = [](const std::string& whole, const std::string& end) {
-        return whole.size() >= end.size() && whole.compare(whole.size() - end.size(), end.size(),
-                                                           end) == 0;
+        return whole.size() >= end.size() &&
+               whole.compare(whole.size() - end.size(), end.size(), end) == 0;
     };
     std::string spoken;
     for (std::size_t at = 0; at < text.size();) {
         // "8 weeks 5 days (8+5)": the bracket says again what was just said.
         if (text.compare(at, 2, " (") == 0) {
-            if (const auto age = ageAt(at + 2); age && age->end < text.size() &&
-                                                text[age->end] == ')' &&
-                                                (endsWith(spoken, words(age->weeks, age->days)) ||
-                                                 (age->days == 0 &&
-                                                  endsWith(spoken, plural(age->weeks, "week",
-                                                                          "weeks"))))) {
+            if (const auto age = ageAt(at + 2);
+                age && age->end < text.size() && text[age->end] == ')' &&
+                (endsWith(spoken, words(age->weeks, age->days)) ||
+                 (age->days == 0 && endsWith(spoken, plural(age->weeks, "week", "weeks"))))) {
                 at = age->end + 1;
                 continue;
             }

@@ -42,7 +42,7 @@ int firstDayColumn(const QCalendarWidget* calendar)
 // it falls on the first weekday, when a whole week of the month before comes first.
 QDate dateInCell(const QCalendarWidget* calendar, int row, int column)
 {
-    const int week = row - firstDayRow(calendar);      // [0, 5] for a day cell
+    const int week = row - firstDayRow(calendar);          // [0, 5] for a day cell
     const int weekday = column - firstDayColumn(calendar); // [0, 6] for a day cell
     if (week < 0 || week > 5 || weekday < 0 || weekday > 6)
         return {};
@@ -68,10 +68,7 @@ public:
 
     bool isValid() const override { return !m_view.isNull() && calendar(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return m_view ? m_view->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
         return QAccessible::queryAccessibleInterface(m_view);

@@ -92,8 +92,7 @@ public:
 class CaptionAccessible : public QAccessibleWidget
 {
 public:
-    explicit CaptionAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText)
-    {}
+    explicit CaptionAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     QString text(QAccessible::Text kind) const override
     {
         return kind == QAccessible::Name ? static_cast<QLabel*>(widget())->text() : QString();

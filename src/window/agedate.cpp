@@ -334,9 +334,9 @@ void TForm1::Clear(QObject*)
     widgets::setCaption(m_components.LblDue1, QString());
     widgets::setCaption(m_components.LblDue2, QString());
     widgets::setCaption(m_components.LblSeason, QString());
-    for (QLabel* label : {m_components.LblDueDate, m_components.LblDue1,
-                          m_components.LblConceptionDate, m_components.LblFoetal,
-                          m_components.LblSeason, m_components.PnlZodiac})
+    for (QLabel* label :
+         {m_components.LblDueDate, m_components.LblDue1, m_components.LblConceptionDate,
+          m_components.LblFoetal, m_components.LblSeason, m_components.PnlZodiac})
         speak(label, QString());
 }
 

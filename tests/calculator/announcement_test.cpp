@@ -81,15 +81,18 @@ TEST(Announcement, ResultLabelsSpokenFromTheValues)
     calculator::AgeInputs noSigns = inputs(encodeDate(2027, 3, 18), encodeDate(2027, 5, 1));
     noSigns.signsWanted = false;
     const Row rows[] = {
-        {"the worked example", inputs(encodeDate(2013, 3, 1), encodeDate(2013, 4, 27)),
+        {"the worked example",
+         inputs(encodeDate(2013, 3, 1), encodeDate(2013, 4, 27)),
          {"Due date: 6th December 2013", "Due window: between 22nd November and 20th December 2013",
           "Conception date: 15th March 2013", "Foetal age: 6 weeks 1 day", "Season: Summer",
           "Sign: Pisces; year: Yin Water Snake"}},
-        {"window across the new year, no signs wanted", noSigns,
+        {"window across the new year, no signs wanted",
+         noSigns,
          {"Due date: 23rd December 2027",
           "Due window: between 9th December 2027 and 6th January 2028",
           "Conception date: 1st April 2027", "Foetal age: 4 weeks 2 days", "Season: Summer", ""}},
-        {"no Chinese year known", inputs(encodeDate(2050, 3, 1), encodeDate(2050, 3, 1)),
+        {"no Chinese year known",
+         inputs(encodeDate(2050, 3, 1), encodeDate(2050, 3, 1)),
          {"Due date: 6th December 2050", "Due window: between 22nd November and 20th December 2050",
           "Conception date: 15th March 2050", "Foetal age: 0 weeks", "Season: Summer",
           "Sign: Pisces"}},

@@ -54,7 +54,10 @@ protected:
         return popup ? popup->findChild<QCalendarWidget*>() : nullptr;
     }
 
-    static QTableView* grid(QCalendarWidget* calendar) { return calendar->findChild<QTableView*>(); }
+    static QTableView* grid(QCalendarWidget* calendar)
+    {
+        return calendar->findChild<QTableView*>();
+    }
 
     // The cell the grid's cursor is on, as a screen reader is told of it.
     static QAccessibleInterface* currentCell(QCalendarWidget* calendar)
@@ -76,14 +79,14 @@ TEST(CalendarCells, HoldTheDatesTheCalendarShows)
     QCalendarWidget calendar;
     calendar.setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     for (const Qt::DayOfWeek first : {Qt::Monday, Qt::Sunday}) {
-        for (const auto numbers : {QCalendarWidget::NoVerticalHeader,
-                                   QCalendarWidget::ISOWeekNumbers}) {
+        for (const auto numbers :
+             {QCalendarWidget::NoVerticalHeader, QCalendarWidget::ISOWeekNumbers}) {
             calendar.setFirstDayOfWeek(first);
             calendar.setVerticalHeaderFormat(numbers);
             for (const QDate month : {QDate(2024, 1, 1), QDate(2025, 6, 1), QDate(2024, 9, 1),
                                       QDate(2026, 2, 1), QDate(1601, 1, 1)}) {
-                SCOPED_TRACE(str(month.toString(Qt::ISODate)) + " first " +
-                             std::to_string(first) + " numbers " + std::to_string(numbers));
+                SCOPED_TRACE(str(month.toString(Qt::ISODate)) + " first " + std::to_string(first) +
+                             " numbers " + std::to_string(numbers));
                 calendar.setCurrentPage(month.year(), month.month());
                 const QAbstractItemModel* model = calendar.findChild<QTableView*>()->model();
                 int days = 0;
@@ -125,7 +128,8 @@ TEST_F(CalendarAccess, OpenCalendarSaysDatesWeekdaysAndMonths)
         headers << table->tableInterface()->columnDescription(column);
     QStringList days;
     for (int column = 0; column < 7; ++column)
-        days << QLocale(QLocale::English).dayName((calendar->firstDayOfWeek() - 1 + column) % 7 + 1);
+        days
+            << QLocale(QLocale::English).dayName((calendar->firstDayOfWeek() - 1 + column) % 7 + 1);
     EXPECT_EQ(headers, days);
     const auto cellHeaders = cell->tableCellInterface()->columnHeaderCells();
     ASSERT_EQ(cellHeaders.size(), 1);

@@ -169,8 +169,7 @@ TEST_F(WindowTest, ResultsReadAsSentences)
         const char* cleared;    // after a due date is picked, until the next Go
     };
     const std::vector<Case> cases = {
-        {form->components().LblDueDate, "Due date: 6th December 2013",
-         "Due date: not calculated"},
+        {form->components().LblDueDate, "Due date: 6th December 2013", "Due date: not calculated"},
         {form->components().LblDue1, "Due window: between 22nd November and 20th December 2013",
          "Due window: not calculated"},
         {form->components().LblConceptionDate, "Conception date: 15th March 2013",
