@@ -332,6 +332,15 @@ def run(process):
                                                                   .replace("due date", "Due date"))),
           f"dialog said {dialog_heard!r}, then {heard!r}")
 
+    # Tab around the window: everything that takes focus says what it is.
+    walked = []
+    for _ in range(8):
+        key("Tab")
+        walked += listener.take_focus(0.5)
+    check("window: nothing nameless takes focus",
+          walked and all(f[1] for f in walked)
+          and not any(f[0] == pyatspi.ROLE_LAYERED_PANE for f in walked), f"focus went to {walked!r}")
+
     # Every field a user can type into or choose is tied to its label.
     unlabelled = unlabelled_fields(frame)
     check("every field has a label relation", not unlabelled, f"no label: {unlabelled!r}")
