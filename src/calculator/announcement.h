@@ -28,4 +28,21 @@ std::string resultsAnnouncement(const AgeInputs& inputs);
 // "Due date 23rd September 2027": what a first day found elsewhere will give.
 std::string dueDateAnnouncement(Date dueDate);
 
+// What a screen reader hears on each result label, from the values of one calculation.
+struct SpokenResults
+{
+    std::string dueDate;    // "Due date: 6th December 2013"
+    std::string dueWindow;  // "Due window: between 22nd November and 20th December 2013"
+    std::string conception; // "Conception date: 15th March 2013"
+    std::string foetalAge;  // "Foetal age: 6 weeks 5 days"
+    std::string season;     // "Season: Summer"
+    std::string signs;      // "Sign: Pisces; year: Yin Water Snake"; empty when not wanted
+};
+SpokenResults spokenResults(const AgeResult& result);
+
+// A text with every gestational age written weeks+days ("10+0", "12+3") spelled out as
+// "10 weeks 0 days", "12 weeks 3 days": a screen reader reads "10+0" as "ten plus zero".
+// Other numbers and signs are left as they are.
+std::string spokenGestation(std::string_view text);
+
 } // namespace calculator

@@ -3,6 +3,7 @@
 
 #include "dialogs/detailsdialog.h"
 
+#include "calculator/announcement.h"
 #include "dialogs/timelinewidget.h"
 #include "widgets/announcer.h"
 #include "widgets/appresources.h"
@@ -50,9 +51,11 @@ void addRows(QGroupBox* box, QGridLayout* grid, const Rows& rows, std::vector<QL
 {
     for (const report::Row& row : rows) {
         const int at = grid->rowCount();
-        QLabel* caption = newText(box, fromCore(row.label) + QLatin1Char(':'));
+        // The value says its caption to a screen reader, and Tab reaches it.
+        QLabel* caption = new widgets::CaptionLabel(fromCore(row.label) + QLatin1Char(':'), box);
         QLabel* value = newText(box);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        value->setFocusPolicy(Qt::StrongFocus);
         grid->addWidget(caption, at, 0);
         grid->addWidget(value, at, 1);
         captions.push_back(caption);
@@ -187,7 +190,8 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
         announceOnDate();
     });
 
-    // Tab order is creation order: the picker, then the buttons as the box lays them out.
+    // Tab order is creation order, top to bottom: the values, the picker among them, the
+    // timeline, then the buttons as the box lays them out. The picker has the focus first.
 
     // The window's font throughout: under a style sheet children no longer inherit it. The
     // weight is set, not left to inherit, or the boxes' bold titles would pass it on.
@@ -208,6 +212,7 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     for (QGridLayout* grid : {calculationGrid, onDateGrid, milestoneGrid})
         grid->setColumnMinimumWidth(0, captionWidth);
     refresh();
+    m_onDate->setFocus(Qt::OtherFocusReason);
 }
 
 QString DetailsDialog::lastAnnouncement() const
@@ -227,7 +232,7 @@ void DetailsDialog::announceOnDate()
 {
     QStringList parts;
     for (const report::Row& row : m_details.onDate)
-        parts << fromCore(row.label) + QStringLiteral(": ") + fromCore(row.value);
+        parts << fromCore(calculator::spokenGestation(row.label + ": " + row.value));
     announce(parts.join(QStringLiteral("; ")));
 }
 
@@ -238,9 +243,9 @@ void DetailsDialog::refresh()
         for (std::size_t i = 0; i < shown.size() && i < rows.size(); ++i) {
             const QString value = fromCore(rows[i].value);
             shown[i].value->setText(value);
-            // Read as one: "Trimester: First".
-            shown[i].value->setAccessibleName(fromCore(rows[i].label) + QStringLiteral(": ") +
-                                              value);
+            // Read as one, ages spelled out: "Weeks pregnant: 10 weeks 0 days".
+            shown[i].value->setAccessibleName(
+                fromCore(calculator::spokenGestation(rows[i].label + ": " + rows[i].value)));
         }
     };
     show(m_calculationValues, m_details.calculation);

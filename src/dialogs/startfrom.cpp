@@ -5,6 +5,7 @@
 
 #include "calculator/announcement.h"
 #include "calculator/calcage.h"
+#include "widgets/accessibletext.h"
 #include "widgets/announcer.h"
 #include "widgets/appresources.h"
 #include "widgets/controls.h"
@@ -57,6 +58,7 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     : QDialog(parent), m_today(today), m_currentDueDate(currentDueDate)
 {
     setObjectName(QStringLiteral("StartFromDialog"));
+    widgets::installLineEditAccessibility();
     setWindowTitle(QStringLiteral("Start From Scan or Transfer"));
     // A fixed size: a title and a close box, nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -204,6 +206,11 @@ QWidget* StartFromDialog::createScanPage()
     m_fields.crl->setAccessibleName(QStringLiteral("Crown-rump length in millimetres"));
     m_fields.crl->setPlaceholderText(QStringLiteral("45.2"));
     m_fields.crlMessage = newMessage(page);
+    // Each measure's radio is its field's caption.
+    m_fields.scanAge->setProperty(widgets::kLabelledByProperty,
+                                  QVariant::fromValue<QObject*>(m_fields.scanAgeChoice));
+    m_fields.crl->setProperty(widgets::kLabelledByProperty,
+                              QVariant::fromValue<QObject*>(m_fields.crlChoice));
 
     m_measures = new QButtonGroup(this);
     m_measures->addButton(m_fields.scanAgeChoice,
@@ -255,7 +262,7 @@ QWidget* StartFromDialog::createTransferPage()
     dateLabel->setBuddy(m_fields.transferDate);
     m_fields.transferDateMessage = newMessage(page);
 
-    QLabel* ageLabel = newLabel(QStringLiteral("Embryo's age:"), page);
+    m_fields.embryoAgeLabel = newLabel(QStringLiteral("Embryo's age:"), page);
     m_fields.day0 =
         new QRadioButton(QStringLiteral("Day &0: egg collection or insemination"), page);
     m_fields.day3 = new QRadioButton(QStringLiteral("Day &3"), page);
@@ -273,7 +280,7 @@ QWidget* StartFromDialog::createTransferPage()
     grid->addWidget(dateLabel, 0, 0);
     grid->addWidget(m_fields.transferDate, 0, 1, Qt::AlignLeft);
     grid->addWidget(m_fields.transferDateMessage, 1, 1);
-    grid->addWidget(ageLabel, 2, 0);
+    grid->addWidget(m_fields.embryoAgeLabel, 2, 0);
     grid->addWidget(m_fields.day0, 2, 1);
     grid->addWidget(m_fields.day3, 3, 1);
     grid->addWidget(m_fields.day5, 4, 1);
@@ -421,6 +428,8 @@ void StartFromDialog::refresh()
         for (QAbstractButton* button : buttons)
             button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    // The caption of the embryo's age labels the radio Tab lands on.
+    m_fields.embryoAgeLabel->setBuddy(m_embryoDays->checkedButton());
     okButton()->setEnabled(m_result.acceptable());
 }
 

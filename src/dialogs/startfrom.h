@@ -69,6 +69,7 @@ public:
         // An IVF transfer: its date and the embryo's age.
         DatePicker* transferDate = nullptr;
         QLabel* transferDateMessage = nullptr;
+        QLabel* embryoAgeLabel = nullptr;
         QRadioButton* day0 = nullptr;
         QRadioButton* day3 = nullptr;
         QRadioButton* day5 = nullptr;

@@ -7,6 +7,7 @@
 #include "widgets/integers.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QTextBoundaryFinder>
@@ -130,6 +131,29 @@ public:
     QAccessible::Role role() const override
     {
         return spin() ? QAccessible::SpinBox : QAccessible::EditableText;
+    }
+
+    // Qt finds a caption only beside the edit; ours may sit elsewhere in the window (inside a
+    // group box) or be a radio button that chooses the field.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if (!(match & QAccessible::Label))
+            return found;
+        QList<QObject*> captions;
+        const QList<QLabel*> labels = edit()->window()->findChildren<QLabel*>();
+        for (QLabel* label : labels) {
+            if (label->buddy() == edit() && label->parentWidget() != edit()->parentWidget())
+                captions << label;
+        }
+        if (auto* caption = edit()->property(kLabelledByProperty).value<QObject*>())
+            captions << caption;
+        for (QObject* caption : captions) {
+            if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(caption))
+                found.append({label, QAccessible::Label});
+        }
+        return found;
     }
 
     // Value: the number typed, or none while the text is no number.

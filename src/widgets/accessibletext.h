@@ -35,5 +35,8 @@ void installLineEditAccessibility();
 
 // The property of a line edit that holds the spin buttons joined to it.
 inline constexpr char kUpDownProperty[] = "ovalithUpDown";
+// The property of a line edit that holds a caption other than a label (a radio button that
+// chooses the field): screen readers hear the edit as labelled by it.
+inline constexpr char kLabelledByProperty[] = "ovalithLabelledBy";
 
 } // namespace widgets

@@ -89,8 +89,26 @@ public:
     }
 };
 
+class CaptionAccessible : public QAccessibleWidget
+{
+public:
+    explicit CaptionAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<QLabel*>(widget())->text() : QString();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(CaptionLabel::staticMetaObject.className()))
+        return new CaptionAccessible(static_cast<CaptionLabel*>(object));
     if (className == QLatin1String(ImageBox::staticMetaObject.className()))
         return new ImageBoxAccessible(static_cast<ImageBox*>(object));
     if (className == QLatin1String(ResultLabel::staticMetaObject.className()))
@@ -251,17 +269,24 @@ void ResultLabel::setContinuation(ResultLabel* next)
         next->m_continued = this;
 }
 
+void ResultLabel::setSpokenText(const QString& text)
+{
+    if (text == m_spoken)
+        return;
+    m_spoken = text;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 QString ResultLabel::spokenText() const
 {
-    QString spoken = text();
-    if (m_continuation)
-        spoken += u' ' + m_continuation->text();
-    spoken = spoken.simplified();
-    if (spoken.isEmpty())
-        spoken = m_subject + u':';
-    if (spoken.endsWith(u':'))
-        spoken += QStringLiteral(" not calculated");
-    return spoken;
+    return m_spoken.isEmpty() ? m_subject + QStringLiteral(": not calculated") : m_spoken;
+}
+
+CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    installAccessibleFactory();
+    setTextFormat(Qt::PlainText);
 }
 
 void setCaption(QLabel* label, const QString& text)

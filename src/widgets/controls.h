@@ -114,26 +114,38 @@ private:
     bool m_expanded = false;
 };
 
-// A label that shows a result. Screen readers hear its text without the layout's extra
-// blanks; a caption still waiting for its value ("Due Date:  ") as "Due Date: not calculated",
-// and an empty label by its subject ("Season: not calculated").
+// A label that shows a result. Screen readers hear the sentence its owner builds from the
+// result's values (setSpokenText), not the caption with its layout; until there is one, the
+// label's subject ("Season: not calculated").
 class ResultLabel : public QLabel
 {
     Q_OBJECT
 public:
     ResultLabel(QString subject, QWidget* parent);
 
-    // A second line that finishes this label's sentence: it is read as part of this label
-    // and is hidden from screen readers on its own.
+    // A second line that finishes this label's sentence: it is hidden from screen readers on
+    // its own, the first line's sentence saying both.
     void setContinuation(ResultLabel* next);
     bool isContinuation() const { return !m_continued.isNull(); }
 
+    // What a screen reader hears; empty for "not calculated".
+    void setSpokenText(const QString& text);
     QString spokenText() const;
 
 private:
     QString m_subject;
+    QString m_spoken;
     QPointer<ResultLabel> m_continuation;
     QPointer<ResultLabel> m_continued; // the label this one finishes
+};
+
+// The caption of a value whose own accessible name says the caption too: screen readers skip
+// it, so that each caption is heard once.
+class CaptionLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    CaptionLabel(const QString& text, QWidget* parent);
 };
 
 // Sets a label's text; the label keeps its top-left corner and sizes itself to the text.

@@ -4,6 +4,8 @@
 #include "widgets/datepicker.h"
 
 #include "styles/stylemanager.h"
+#include "widgets/announcer.h"
+#include "widgets/calendaraccess.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -15,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,6 +57,7 @@ std::optional<std::pair<qsizetype, QLocale::FormatType>> findWeekday(const QStri
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
+    installCalendarAccessibility();
     setLocale(QLocale::system());
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
     // The drop-down calendar is built on first use: building it costs more than the rest of
@@ -473,6 +477,8 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
     if (watched->isWidgetType() && static_cast<QWidget*>(watched)->windowType() == Qt::Popup &&
         watched->findChild<QCalendarWidget*>()) {
         auto* popup = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            watchCalendar(popup, event->type() == QEvent::Show);
         if (event->type() == QEvent::Hide)
             emit closeUp();
         // A press on the button while the calendar is open only closes it; without this, one
@@ -484,6 +490,26 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDateEdit::eventFilter(watched, event);
+}
+
+void DatePicker::watchCalendar(QWidget* popup, bool open)
+{
+    auto* calendar = popup->findChild<QCalendarWidget*>();
+    auto* grid = calendar ? calendar->findChild<QTableView*>() : nullptr;
+    // The grid tells a screen reader of every move of its cursor, shown or not: the program's
+    // own date changes would have a closed calendar speak and claim the focus.
+    if (grid && grid->selectionModel())
+        grid->selectionModel()->blockSignals(!open);
+    if (!open || !calendar || calendar == m_watchedCalendar)
+        return;
+    m_watchedCalendar = calendar;
+    auto* announcer = new Announcer(popup);
+    // The cells say their dates as the cursor reaches them; a new month is said on its own.
+    connect(calendar, &QCalendarWidget::currentPageChanged, announcer,
+            [this, popup, announcer](int year, int month) {
+                if (popup->isVisible())
+                    announcer->announce(spokenMonth(year, month, locale()));
+            });
 }
 
 QString withMatchingWeekday(const QString& text, const QString& format, const QLocale& locale,

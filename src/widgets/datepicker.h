@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QString>
+
+class QCalendarWidget;
 
 namespace widgets {
 
@@ -66,12 +69,15 @@ private:
     // Ends a year still being typed: two digits are read, other partial years refused.
     void finishYear();
     void showPartialYear();
+    // Quiets the calendar's grid while its popup is closed; announces a new month while open.
+    void watchCalendar(QWidget* popup, bool open);
 
     QDate m_reported;              // the date as last reported or set quietly
     bool m_inKeyPress = false;     // QDateTimeEdit asks for another field from its key handling
     int m_typedSection = -1;       // the field typed into last, while it is still the current one
     QString m_typed;               // what has been typed into m_typedSection so far
     bool m_showingPartial = false; // the edit shows a year still being typed
+    QPointer<QCalendarWidget> m_watchedCalendar;
 };
 
 // A date text in the given format with its weekday name (long or short, in any letter case)

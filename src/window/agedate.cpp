@@ -52,6 +52,13 @@ QString fromCore(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// What a screen reader hears on a result label: the sentence from the values, or nothing yet.
+void speak(QLabel* label, const QString& text)
+{
+    if (auto* result = qobject_cast<widgets::ResultLabel*>(label))
+        result->setSpokenText(text);
+}
+
 // The program's own setting of a picker's date, which the picker refuses outside its range.
 void setPickerDate(widgets::DatePicker* picker, calendar::Date date)
 {
@@ -335,6 +342,10 @@ void TForm1::Clear(QObject*)
     widgets::setCaption(m_components.LblDue1, QString());
     widgets::setCaption(m_components.LblDue2, QString());
     widgets::setCaption(m_components.LblSeason, QString());
+    for (QLabel* label :
+         {m_components.LblDueDate, m_components.LblDue1, m_components.LblConceptionDate,
+          m_components.LblFoetal, m_components.LblSeason, m_components.PnlZodiac})
+        speak(label, QString());
 }
 
 void TForm1::CalcAge()
@@ -347,7 +358,9 @@ void TForm1::CalcAge()
     inputs.signsWanted = !m_components.PnlZodiac->isHidden(); // the strip's own setting
     const calculator::AgeResult result = calculator::CalcAge(inputs);
 
+    const calculator::SpokenResults spoken = calculator::spokenResults(result);
     widgets::setCaption(m_components.LblDueDate, QString::fromStdString(result.dueDateText));
+    speak(m_components.LblDueDate, fromCore(spoken.dueDate));
     if (!result.dueDateInPickerRange())
         throw widgets::Error(QString::fromLatin1(kFailedToSetDate));
     setPickerDate(m_components.DateTimePickerRD, result.dueDate);
@@ -359,6 +372,11 @@ void TForm1::CalcAge()
     widgets::setCaption(m_components.LblFoetal, QString::fromStdString(result.foetalText));
     if (result.signLine)
         m_components.PnlZodiac->setText(QString::fromStdString(*result.signLine));
+    speak(m_components.LblDue1, fromCore(spoken.dueWindow));
+    speak(m_components.LblConceptionDate, fromCore(spoken.conception));
+    speak(m_components.LblFoetal, fromCore(spoken.foetalAge));
+    speak(m_components.LblSeason, fromCore(spoken.season));
+    speak(m_components.PnlZodiac, fromCore(spoken.signs));
     setLastCalculation(inputs);
 }
 

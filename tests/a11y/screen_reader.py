@@ -22,13 +22,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-PENDING = {
-    # A closed calendar pop-up claims focus (fix in src/widgets).
-    "closed calendar silent",
-    # Cycle and luteal are tied to their captions inside the group box by the edits' own
-    # accessible interface (with the spin-button fix in src/widgets).
-    "every field has a label relation",
-}
+PENDING = set()
 KEY_WAIT = 2.0  # seconds for the events of one key to arrive
 KEY_LIMIT = 15.0  # at most this long for the first of them on a loaded machine
 SETTLE = 1.0  # then this long for a second one
@@ -84,9 +78,21 @@ class Listener:
     def on_focus(self, event):
         if event.detail1 == 1 and self.ours(event.source):
             try:
-                self.focused.append((event.source.getRole(), event.source.name))
+                self.focused.append((event.source.getRole(), event.source.name,
+                                     event.source.getState().contains(pyatspi.STATE_CHECKED)))
             except Exception:
                 pass
+
+    def take_focus(self, seconds=KEY_WAIT):
+        """The objects that took focus since the last take, as (role, name, checked)."""
+        end = time.monotonic() + KEY_LIMIT
+        pump(seconds)
+        while not self.focused and time.monotonic() < end:
+            pump(0.2)
+        pump(0.3)
+        focused, self.focused = self.focused, []
+        self.alerts = []
+        return focused
 
     def take(self, seconds=KEY_WAIT):
         # A loaded machine may take a while to carry the first event; once one is heard, a
@@ -135,6 +141,39 @@ def find(root, role, name_part):
     for node in walk(root):
         try:
             if node.getRole() == role and name_part in node.name:
+                return node
+        except Exception:
+            pass
+    return None
+
+
+def unlabelled_fields(root):
+    """The showing fields of root that a screen reader cannot tie to a caption: neither a
+    labelled-by relation nor a caption of their own (a radio button's name is its caption)."""
+    unlabelled = []
+    for node in walk(root):
+        try:
+            role = node.getRole()
+            if role not in (pyatspi.ROLE_TEXT, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_DATE_EDITOR,
+                            pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX):
+                continue
+            if not node.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            relations = [r.getRelationType() for r in node.getRelationSet()]
+            if pyatspi.RELATION_LABELLED_BY in relations:
+                continue
+            if role == pyatspi.ROLE_RADIO_BUTTON and node.name:
+                continue
+            unlabelled.append(node.name or f"unnamed {node.getRoleName()}")
+        except Exception:
+            pass
+    return unlabelled
+
+
+def find_window(app, title):
+    for node in app:
+        try:
+            if node is not None and node.name == title:
                 return node
         except Exception:
             pass
@@ -227,15 +266,45 @@ def run(process):
             lower.queryAction().doAction(0)
 
         heard = one("lower Go announces the results", press_lower, "Due date ")
-        label = find(frame, pyatspi.ROLE_LABEL, "Due Date:")
-        shown = " ".join(label.name.split()).removeprefix("Due Date: ") if label else "?"
+        label = find(frame, pyatspi.ROLE_LABEL, "Due date:")
+        shown = label.name.removeprefix("Due date: ") if label else "?"
         check("lower Go's announcement holds the due date shown",
               bool(heard) and heard[0].startswith(f"Due date {shown},"),
               f"shown {shown!r}, heard {heard!r}")
 
     # Start From: a scan age typed, then OK runs Go, which announces the date the dialog gave.
     key("ctrl+t")
-    listener.take()
+    opened = listener.take_focus()
+    start_from = find_window(app, "Start From Scan or Transfer")
+    check("Start From: every field has a label relation",
+          start_from is not None and not unlabelled_fields(start_from),
+          f"no label: {unlabelled_fields(start_from) if start_from else 'no dialog'!r}")
+    # The transfer page: Tab from its date lands on the checked embryo's age, said as checked.
+    key("alt+i")
+    listener.take_focus()
+    unlabelled = unlabelled_fields(start_from) if start_from else ["no dialog"]
+    key("Tab")
+    walked = listener.take_focus()
+    key("Tab")
+    walked += listener.take_focus()
+    check("Start From: the transfer page's fields have label relations", not unlabelled,
+          f"no label: {unlabelled!r}")
+    radios = [f for f in walked if f[0] == pyatspi.ROLE_RADIO_BUTTON]
+    check("Start From: Tab lands on the checked embryo's age",
+          bool(radios) and radios[0][1] == "Day 5" and radios[0][2],
+          f"focus went to {walked!r}")
+    key("alt+s")
+    walked += listener.take_focus()
+    for _ in range(8):
+        key("Tab")
+        walked += listener.take_focus(0.5)
+    nameless = [f for f in opened + walked if not f[1]]
+    layered = [f for f in opened + walked if f[0] == pyatspi.ROLE_LAYERED_PANE]
+    check("Start From: nothing nameless takes focus", not nameless and not layered,
+          f"focus went to {nameless + layered!r} in {walked!r}")
+    checked = [f for f in walked if f[0] == pyatspi.ROLE_RADIO_BUTTON and f[2]]
+    check("Start From: a page radio is said as checked",
+          any(f[1] == "Scan age, weeks+days:" for f in checked), f"focus went to {walked!r}")
     age = None
     for node in walk(app):
         try:
@@ -263,22 +332,35 @@ def run(process):
                                                                   .replace("due date", "Due date"))),
           f"dialog said {dialog_heard!r}, then {heard!r}")
 
+    # Tab around the window: everything that takes focus says what it is.
+    walked = []
+    for _ in range(8):
+        key("Tab")
+        walked += listener.take_focus(0.5)
+    check("window: nothing nameless takes focus",
+          walked and all(f[1] for f in walked)
+          and not any(f[0] == pyatspi.ROLE_LAYERED_PANE for f in walked), f"focus went to {walked!r}")
+
     # Every field a user can type into or choose is tied to its label.
-    unlabelled = []
-    for node in walk(frame):
-        try:
-            role = node.getRole()
-            if role not in (pyatspi.ROLE_TEXT, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_DATE_EDITOR,
-                            pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX):
-                continue
-            if not node.getState().contains(pyatspi.STATE_SHOWING):
-                continue
-            relations = [r.getRelationType() for r in node.getRelationSet()]
-            if pyatspi.RELATION_LABELLED_BY not in relations:
-                unlabelled.append(node.name or f"unnamed {node.getRoleName()}")
-        except Exception:
-            pass
+    unlabelled = unlabelled_fields(frame)
     check("every field has a label relation", not unlabelled, f"no label: {unlabelled!r}")
+
+    # Details: Tab walks the values, each read once with its caption, ages in words.
+    key("ctrl+d")
+    walked = listener.take_focus()
+    for _ in range(12):
+        key("Tab")
+        walked += listener.take_focus(0.5)
+    key("Escape")
+    listener.take_focus()
+    names = [f[1] for f in walked]
+    weeks = [n for n in names if n.startswith("Weeks pregnant: ")]
+    check("Details: Tab reads the weeks pregnant in words",
+          len(weeks) == 1 and "week" in weeks[0] and "+" not in weeks[0], f"heard {names!r}")
+    check("Details: Tab reads the trimester and the days to go",
+          any(n.startswith("Trimester: ") for n in names)
+          and any(n.startswith("To the due date: ") for n in names), f"heard {names!r}")
+    check("Details: nothing nameless takes focus", all(names), f"heard {names!r}")
 
     cycle = find(frame, pyatspi.ROLE_SPIN_BUTTON, "ycle")
     luteal = find(frame, pyatspi.ROLE_SPIN_BUTTON, "uteal")
@@ -301,9 +383,40 @@ def run(process):
         pump(0.5)
         listener.take()
         key("F1")
-        pump(KEY_WAIT)
-        cells = [f for f in listener.focused if f[0] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL)]
+        focused = listener.take_focus()
+        key("alt+g")
+        listener.take()
+        if lower is not None and lower_field is not None:
+            lower_field.queryComponent().grabFocus()
+            pump(0.5)
+            key("Up")
+            listener.take()
+            lower.queryAction().doAction(0)
+        focused += listener.take_focus()
+        cells = [f for f in focused if f[0] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL)]
         check("closed calendar silent", not cells, f"focus went to {cells!r}")
+
+        # Open: each cursor move says the date in words, a new month is said on its own.
+        key("F1")
+        listener.take()
+        bd.queryComponent().grabFocus()
+        pump(0.3)
+        key("alt+Down")
+        listener.take_focus()
+        key("Right")
+        moved = listener.take_focus()
+        key("Next")
+        heard = listener.take()
+        key("Escape")
+        listener.take_focus()
+        tomorrow = today + datetime.timedelta(days=1)
+        words = f"{tomorrow.strftime('%A')}, {tomorrow.day} {tomorrow.strftime('%B')} {tomorrow.year}"
+        check("open calendar says the date under the cursor",
+              (pyatspi.ROLE_TABLE_CELL, words, False) in moved
+              or any(f[1] == words for f in moved), f"focus went to {moved!r}, wanted {words!r}")
+        month = tomorrow.replace(day=1) + datetime.timedelta(days=32)
+        check("open calendar says the month on Page Down",
+              heard == [f"{month.strftime('%B')} {month.year}"], f"heard {heard!r}")
 
     # Last, as a hang leaves the program spinning.
     child = multiprocessing.Process(target=text_queries, args=(process.pid, ["ycle", "uteal"]))

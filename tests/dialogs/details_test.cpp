@@ -7,6 +7,7 @@
 // pdftoppm.
 #include "support/window_fixture.h"
 
+#include "calculator/announcement.h"
 #include "calculator/calcage.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/timelinewidget.h"
@@ -136,15 +137,19 @@ protected:
         return dialog;
     }
 
-    // The value shown in the dialog's row `label`, found as a screen reader finds it.
+    // The value shown in the dialog's row `label`, found as a screen reader finds it: by its
+    // name, the caption and value with every weeks+days age spelled out.
     static QString value(dialogs::DetailsDialog* dialog, const QString& label)
     {
-        const QString prefix = label + QStringLiteral(": ");
+        const auto spelled = [](const QString& text) {
+            return QString::fromStdString(calculator::spokenGestation(text.toStdString()));
+        };
+        const QString prefix = spelled(label) + QStringLiteral(": ");
         for (QLabel* shown : dialog->findChildren<QLabel*>()) {
             const QString name =
                 QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name);
             if (name.startsWith(prefix)) {
-                EXPECT_EQ(name.mid(prefix.size()), shown->text());
+                EXPECT_EQ(name.mid(prefix.size()), spelled(shown->text()));
                 return shown->text();
             }
         }
@@ -308,23 +313,53 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
 
     dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
-    // Tab walks the picker, the timeline's marks one by one and the four buttons, then starts
-    // again.
-    for (std::size_t mark = 0; mark < dialog->timeline()->timeline().marks.size(); ++mark) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), dialog->timeline());
-        EXPECT_EQ(dialog->timeline()->focusedMark(), static_cast<int>(mark));
-    }
-    const QList<QWidget*> order = {dialog->copyButton(), dialog->saveButton(),
-                                   dialog->printButton(), dialog->closeButton(),
-                                   dialog->onDatePicker()};
-    for (QWidget* next : order) {
+    // Tab walks the picker, the counts on its date, the timeline's marks one by one, the
+    // milestones, the four buttons, the calculation's values, then starts again: every value
+    // read top to bottom, each named by its caption.
+    const auto values = [dialog](const char* box) {
+        QList<QWidget*> found;
+        for (QLabel* label : dialog->findChild<QGroupBox*>(QLatin1String(box))
+                                 ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->focusPolicy() != Qt::NoFocus)
+                found << label;
+        }
+        return found;
+    };
+    const QList<QWidget*> counts = values("DetailsOnDate");
+    EXPECT_EQ(counts.size(), static_cast<qsizetype>(dialog->details().onDate.size()));
+    const auto tabTo = [](QWidget* next) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
             << str(next->objectName()) << " "
             << QApplication::focusWidget()->metaObject()->className() << " "
             << str(QApplication::focusWidget()->objectName());
+    };
+    for (QWidget* count : counts)
+        tabTo(count);
+    for (std::size_t mark = 0; mark < dialog->timeline()->timeline().marks.size(); ++mark) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->timeline());
+        EXPECT_EQ(dialog->timeline()->focusedMark(), static_cast<int>(mark));
     }
+    const QList<QWidget*> order = QList<QWidget*>(values("DetailsMilestones"))
+                                  << dialog->copyButton() << dialog->saveButton()
+                                  << dialog->printButton() << dialog->closeButton()
+                                  << values("DetailsCalculation") << dialog->onDatePicker();
+    EXPECT_EQ(values("DetailsMilestones").size(),
+              static_cast<qsizetype>(dialog->details().milestones.size()));
+    for (QWidget* next : order)
+        tabTo(next);
+    // Each caption is heard once: with its value, not again on its own.
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
+        if (label->focusPolicy() != Qt::NoFocus) {
+            EXPECT_FALSE(node->state().invisible) << str(label->text());
+        } else if (label->text().endsWith(u':') && label->buddy() == nullptr) {
+            EXPECT_TRUE(node->state().invisible) << str(label->text());
+        }
+    }
+    EXPECT_EQ(str(QAccessible::queryAccessibleInterface(counts.value(0))->text(QAccessible::Name)),
+              "Weeks pregnant: 8 weeks 5 days");
     // The access letters of the picker's caption and the buttons are set.
     EXPECT_EQ(str(dialog->copyButton()->text()), "&Copy");
     EXPECT_EQ(str(dialog->saveButton()->text()), "Save to C&alendar...");

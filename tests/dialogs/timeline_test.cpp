@@ -76,7 +76,9 @@ TEST_F(TimelineTest, TabAndArrowsWalkTheMarksForTheScreenReader)
     dialog->onDatePicker()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->onDatePicker()->hasFocus(); }));
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The counts on the picked date come first, then the picture.
+    for (std::size_t row = 0; row <= dialog->details().onDate.size(); ++row)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(timeline->hasFocus());
     EXPECT_EQ(timeline->focusedMark(), 0);
     EXPECT_EQ(timeline->accessibleDescription(), dialogs::timelineMarkText(marks[0]));

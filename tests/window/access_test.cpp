@@ -169,16 +169,15 @@ TEST_F(WindowTest, ResultsReadAsSentences)
         const char* cleared;    // after a due date is picked, until the next Go
     };
     const std::vector<Case> cases = {
-        {form->components().LblDueDate, "Due Date: 6th December 2013", "Due Date: not calculated"},
-        {form->components().LblDue1, "(Between the 22nd November 2013 and the 20th December 2013)",
+        {form->components().LblDueDate, "Due date: 6th December 2013", "Due date: not calculated"},
+        {form->components().LblDue1, "Due window: between 22nd November and 20th December 2013",
          "Due window: not calculated"},
-        {form->components().LblConceptionDate, "Conception Date: 15th March 2013",
-         "Conception Date: not calculated"},
-        {form->components().LblFoetal, "Foetal Age: 6 weeks , 5 days",
-         "Foetal Age: not calculated"},
-        {form->components().LblSeason, "Summer", "Season: not calculated"},
-        {form->components().PnlZodiac, "Sign: Pisces Year: Yin Water Snake",
-         "Sign: not calculated"}};
+        {form->components().LblConceptionDate, "Conception date: 15th March 2013",
+         "Conception date: not calculated"},
+        {form->components().LblFoetal, "Foetal age: 6 weeks 5 days", "Foetal age: not calculated"},
+        {form->components().LblSeason, "Season: Summer", "Season: not calculated"},
+        {form->components().PnlZodiac, "Sign: Pisces; year: Yin Water Snake",
+         "Signs: not calculated"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.label->objectName()));
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(c.label);
@@ -207,9 +206,11 @@ TEST_F(WindowTest, ResultsReadAsSentences)
         EXPECT_EQ(str(spoken(c.label)), c.cleared);
     }
 
-    // The name follows the text, whoever writes it; the clock line too.
+    // What is heard comes from the values, not from whatever the caption says; the clock line
+    // reads as shown.
+    QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     form->components().LblSeason->setText(QStringLiteral("Winter"));
-    EXPECT_EQ(str(spoken(form->components().LblSeason)), "Winter");
+    EXPECT_EQ(str(spoken(form->components().LblSeason)), "Season: Summer");
     QMetaObject::invokeMethod(form->components().Timer1, "timeout");
     EXPECT_EQ(spoken(form->components().DateTime), form->components().DateTime->text());
 }

@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Ovalith developers
+
+#include "widgets/calendaraccess.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCalendarWidget>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTableView>
+#include <QWindow>
+
+namespace widgets {
+
+QString spokenDay(QDate date, const QLocale& locale)
+{
+    return locale.toString(date, QStringLiteral("dddd, d MMMM yyyy"));
+}
+
+QString spokenMonth(int year, int month, const QLocale& locale)
+{
+    return locale.standaloneMonthName(month) + u' ' + QString::number(year);
+}
+
+namespace {
+
+int firstDayRow(const QCalendarWidget* calendar)
+{
+    return calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+}
+
+int firstDayColumn(const QCalendarWidget* calendar)
+{
+    return calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+}
+
+} // namespace
+
+// As the calendar lays its month out: the first of the month in the first week row, unless
+// it falls on the first weekday, when a whole week of the month before comes first.
+QDate dateInCell(const QCalendarWidget* calendar, int row, int column)
+{
+    const int week = row - firstDayRow(calendar);          // [0, 5] for a day cell
+    const int weekday = column - firstDayColumn(calendar); // [0, 6] for a day cell
+    if (week < 0 || week > 5 || weekday < 0 || weekday > 6)
+        return {};
+    const QDate first(calendar->yearShown(), calendar->monthShown(), 1);
+    int before = (first.dayOfWeek() - calendar->firstDayOfWeek() + 7) % 7; // [0, 6]
+    if (before == 0)
+        before = 7;
+    return first.addDays(week * 7 + weekday - before);
+}
+
+namespace {
+
+class CalendarAccessible;
+
+// One cell of the grid by its place, as Qt's own table counts its children: the hidden header
+// row and column first (-1), then the model's rows and columns.
+class CalendarCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+{
+public:
+    CalendarCellAccessible(QTableView* view, int row, int column)
+        : m_view(view), m_row(row), m_column(column)
+    {}
+
+    bool isValid() const override { return !m_view.isNull() && calendar(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_view);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !isValid())
+            return {};
+        if (isColumnHeader())
+            return m_view->locale().dayName(weekdayOfColumn());
+        const QDate date = this->date();
+        return date.isValid() ? spokenDay(date, m_view->locale()) : QString();
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (isColumnHeader())
+            return QAccessible::ColumnHeader;
+        if (m_column < firstDayColumn(calendar()))
+            return QAccessible::RowHeader;
+        return QAccessible::Cell;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        const QModelIndex index = modelIndex();
+        const bool showing = m_view->isVisible();
+        state.invisible = !showing || m_row < 0 || m_column < 0;
+        if (!date().isValid())
+            return state;
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = m_view->selectionModel()->isSelected(index);
+        // A closed calendar's cell never claims the focus.
+        state.focused =
+            showing && m_view->hasFocus() && m_view->selectionModel()->currentIndex() == index;
+        state.disabled = date() < calendar()->minimumDate() || date() > calendar()->maximumDate();
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid() || m_row < 0 || m_column < 0 || !m_view->isVisible())
+            return {};
+        const QRect local = m_view->visualRect(modelIndex());
+        return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    bool isSelected() const override { return state().selected; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    const QCalendarWidget* calendar() const
+    {
+        for (QObject* up = m_view ? m_view->parent() : nullptr; up; up = up->parent()) {
+            if (auto* calendar = qobject_cast<QCalendarWidget*>(up))
+                return calendar;
+        }
+        return nullptr;
+    }
+    bool isColumnHeader() const
+    {
+        return m_column >= firstDayColumn(calendar()) &&
+               (m_row < 0 || m_row < firstDayRow(calendar()));
+    }
+    int weekdayOfColumn() const
+    {
+        // [1, 7], Monday first, as QLocale counts.
+        return (calendar()->firstDayOfWeek() - 1 + m_column - firstDayColumn(calendar())) % 7 + 1;
+    }
+    QDate date() const { return dateInCell(calendar(), m_row, m_column); }
+    QModelIndex modelIndex() const { return m_view->model()->index(m_row, m_column); }
+
+    QPointer<QTableView> m_view;
+    int m_row;
+    int m_column;
+};
+
+class CalendarAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+{
+public:
+    explicit CalendarAccessible(QTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+
+    ~CalendarAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return (rows() + 1) * (columns() + 1); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return cellAtPlace(index / (columns() + 1) - 1, index % (columns() + 1) - 1);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (const auto* cell = dynamic_cast<const CalendarCellAccessible*>(child)) {
+            if (cell->parent() && cell->parent()->object() == object())
+                return (cell->rowIndex() + 1) * (columns() + 1) + cell->columnIndex() + 1;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = view()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex index = view()->indexAt(local);
+        return index.isValid() ? cellAtPlace(index.row(), index.column()) : nullptr;
+    }
+
+    // Table.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || row >= rows() || column < 0 || column >= columns())
+            return nullptr;
+        return cellAtPlace(row, column);
+    }
+    int selectedCellCount() const override { return static_cast<int>(selected().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> cells;
+        for (const QModelIndex& index : selected())
+            cells << cellAtPlace(index.row(), index.column());
+        return cells;
+    }
+    QString columnDescription(int column) const override
+    {
+        QAccessibleInterface* header = cellAtPlace(-1, column);
+        return header ? header->text(QAccessible::Name) : QString();
+    }
+    QString rowDescription(int) const override { return {}; }
+    int columnCount() const override { return columns(); }
+    int rowCount() const override { return rows(); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    // Cells are kept by place: a new month renames them rather than making new ones.
+    QAccessibleInterface* cellAtPlace(int row, int column) const
+    {
+        const int key = (row + 1) * (columns() + 1) + column + 1;
+        if (const auto found = m_cells.constFind(key); found != m_cells.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* cell = new CalendarCellAccessible(view(), row, column);
+        m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+        return cell;
+    }
+
+private:
+    QTableView* view() const { return static_cast<QTableView*>(widget()); }
+    int rows() const { return view()->model() ? view()->model()->rowCount() : 0; }
+    int columns() const { return view()->model() ? view()->model()->columnCount() : 0; }
+    QModelIndexList selected() const
+    {
+        return view()->selectionModel() ? view()->selectionModel()->selectedIndexes()
+                                        : QModelIndexList();
+    }
+
+    mutable QHash<int, QAccessible::Id> m_cells;
+};
+
+QList<QAccessibleInterface*> CalendarCellAccessible::columnHeaderCells() const
+{
+    if (!isValid() || isColumnHeader())
+        return {};
+    auto* table = dynamic_cast<CalendarAccessible*>(parent());
+    return table ? QList<QAccessibleInterface*>{table->cellAtPlace(-1, m_column)}
+                 : QList<QAccessibleInterface*>{};
+}
+
+QAccessibleInterface* calendarFactory(const QString& className, QObject* object)
+{
+    // The grid of the calendar widget; its other parts are ordinary widgets.
+    if (className == QLatin1String("QCalendarView") && qobject_cast<QTableView*>(object))
+        return new CalendarAccessible(static_cast<QTableView*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installCalendarAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(calendarFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace widgets
