@@ -10,6 +10,8 @@
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
+#include "widgets/readablecolours.h"
+#include "widgets/screenfit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -90,13 +92,12 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     connect(m_fields.buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_fields.buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout;
     layout->addWidget(ways);
     layout->addWidget(m_fields.pages);
     layout->addWidget(results);
-    layout->addWidget(m_fields.buttons);
-    // As large as its contents at every font and scale, and no larger.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // As large as its contents at every font and scale, and no larger than the screen.
+    widgets::layOutWithinScreen(this, layout, m_fields.buttons, -1);
 
     // A style sheet keeps fonts from passing to children: each takes the window's own.
     const QList<QWidget*> children = findChildren<QWidget*>();
@@ -211,6 +212,7 @@ QWidget* StartFromDialog::createScanPage()
     const int editWidth =
         QFontMetrics(widgets::windowFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
     for (QLineEdit* edit : {m_fields.scanAge, m_fields.crl}) {
+        widgets::keepPlaceholderReadable(edit);
         edit->setMaxLength(20);
         edit->setMinimumWidth(editWidth);
     }
