@@ -3,10 +3,10 @@
 
 #include "widgets/screenfit.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,7 +33,8 @@ public:
         : QScrollArea(dialog), m_dialog(dialog), m_buttons(buttons)
     {
         setFrameShape(QFrame::NoFrame);
-        // A stop for the keyboard only while there is something to scroll (resizeEvent).
+        // No stop of its own for the keyboard: Tab goes from control to control, and the area
+        // scrolls each into view as it takes the focus.
         setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
         // Only the content's own background: the area shows none of its own.
@@ -70,27 +71,18 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QScrollArea::resizeEvent(event);
-        const bool scrolls = widget() && (widget()->height() > viewport()->height() ||
-                                          widget()->width() > viewport()->width());
-        setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
-        setAccessibleName(scrolls ? m_dialog->windowTitle() : QString());
-    }
-
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == widget() && (event->type() == QEvent::LayoutRequest ||
-                                    event->type() == QEvent::Resize)) {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
             // The content changed its size: the dialog follows now, before the scroll bars
             // would show for a moment.
-            if (!m_following) {
-                m_following = true;
-                widget()->layout()->activate();
-                roomChanged();
-                m_following = false;
-            }
+            widget()->layout()->activate();
+            roomChanged();
+        } else if (watched == widget() && event->type() == QEvent::Resize && !m_pending) {
+            // Resized by the area itself, in the midst of placing its scroll bars: once it is
+            // done.
+            m_pending = true;
+            QMetaObject::invokeMethod(this, &FittingScrollArea::roomChanged, Qt::QueuedConnection);
         } else if (watched == m_dialog && event->type() == QEvent::Show) {
             if (QWindow* window = m_dialog->windowHandle())
                 connect(window, &QWindow::screenChanged, this, &FittingScrollArea::roomChanged,
@@ -103,9 +95,13 @@ protected:
 private:
     void roomChanged()
     {
+        m_pending = false;
         updateGeometry();
         if (QLayout* layout = m_dialog->layout())
             layout->activate();
+        // The scroll bars for the size the area has now, whether or not it changed.
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
     }
 
     // The window's frame: the real one once shown, and before that room for a title bar, so
@@ -148,7 +144,7 @@ private:
 
     QDialog* m_dialog;
     QWidget* m_buttons;
-    bool m_following = false;
+    bool m_pending = false;
 };
 
 } // namespace
@@ -157,9 +153,10 @@ QScrollArea* layOutWithinScreen(QDialog* dialog, QLayout* content, QWidget* butt
 {
     auto* area = new FittingScrollArea(dialog, buttons);
     auto* inner = new Content;
+    area->setContent(inner);
+    // Within the dialog before the widgets move in: they keep their place in the Tab order.
     content->setContentsMargins(0, 0, 0, 0);
     inner->setLayout(content);
-    area->setContent(inner);
 
     auto* layout = new QVBoxLayout(dialog);
     layout->setSpacing(spacing); // below 0: the style's

@@ -49,6 +49,7 @@ double scale()
 void expectWithinScreen(QWidget* window)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents(); // settled: a change of size is followed on the next turn
     const QScreen* screen = window->screen();
     ASSERT_TRUE(screen);
     const QRect available = screen->availableGeometry();
