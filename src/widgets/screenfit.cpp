@@ -112,10 +112,9 @@ private:
         QMargins margins(4, title, 4, 4);
         if (const QWindow* window = m_dialog->windowHandle()) {
             const QMargins real = window->frameMargins();
-            margins = QMargins(std::max(real.left(), margins.left()),
-                               std::max(real.top(), margins.top()),
-                               std::max(real.right(), margins.right()),
-                               std::max(real.bottom(), margins.bottom()));
+            margins = QMargins(
+                std::max(real.left(), margins.left()), std::max(real.top(), margins.top()),
+                std::max(real.right(), margins.right()), std::max(real.bottom(), margins.bottom()));
         }
         return margins;
     }
@@ -133,8 +132,8 @@ private:
             spacing = std::max(layout->spacing(), 0);
         }
         const QSize available = screen->availableGeometry().size();
-        const int width = available.width() - outer.left() - outer.right() - inner.left() -
-                          inner.right();
+        const int width =
+            available.width() - outer.left() - outer.right() - inner.left() - inner.right();
         const int height = available.height() - outer.top() - outer.bottom() - inner.top() -
                            inner.bottom() - spacing - m_buttons->sizeHint().height();
         // However small the screen, a little of the content shows.

@@ -64,8 +64,7 @@ protected:
     }
 
     // Every look under every desktop palette; the embedded looks bring their own palette.
-    template <class Check>
-    void inEveryLook(Check check)
+    template <class Check> void inEveryLook(Check check)
     {
         for (const QString& look : StyleManager::StyleNames()) {
             for (const NamedPalette& desktop : palettes()) {
@@ -107,8 +106,8 @@ TEST_F(Contrast, PlaceholdersAreReadableOnTheirField)
                         ? 4.5
                         : std::min(4.5, contrastRatio(palette.color(group, QPalette::Text), back));
                 EXPECT_GE(contrastRatio(drawn, back), least)
-                    << (edit->isEnabled() ? "enabled " : "disabled ") << str(drawn.name())
-                    << " on " << str(back.name());
+                    << (edit->isEnabled() ? "enabled " : "disabled ") << str(drawn.name()) << " on "
+                    << str(back.name());
                 // Still a placeholder: not the typed text's own colour where a lighter one reads.
                 if (contrastRatio(palette.color(group, QPalette::Text), back) > 7.0) {
                     EXPECT_NE(drawn, palette.color(group, QPalette::Text).toRgb());
@@ -157,9 +156,7 @@ TEST_F(Contrast, GroupTitleIsReadable)
 {
     TForm1& window = open();
     QGroupBox* group = window.components().GroupBox1;
-    inEveryLook([&] {
-        EXPECT_GE(drawnTitleContrast(&window, group), 4.5);
-    });
+    inEveryLook([&] { EXPECT_GE(drawnTitleContrast(&window, group), 4.5); });
     // Where black reads, the title stays black as designed.
     StyleManager::SetStyle(QStringLiteral("Windows"));
     QApplication::setPalette(m_light);

@@ -32,7 +32,11 @@ constexpr calendar::Date kToday = calendar::encodeDate(2013, 5, 1);
 
 std::string describe(const QRect& r)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
         .toStdString();
 }
 
@@ -101,8 +105,7 @@ void expectContentReachable(QWidget* window)
 }
 
 class Fit : public WindowTest
-{
-};
+{};
 
 TEST_F(Fit, DetailsDialog)
 {
@@ -122,8 +125,8 @@ TEST_F(Fit, StartFromDialogOnEachPage)
 {
     dialogs::StartFromDialog dialog(kToday, calendar::encodeDate(2013, 12, 6), nullptr);
     dialog.show();
-    for (QRadioButton* way : {dialog.fields().scanWay, dialog.fields().transferWay,
-                              dialog.fields().conceptionWay}) {
+    for (QRadioButton* way :
+         {dialog.fields().scanWay, dialog.fields().transferWay, dialog.fields().conceptionWay}) {
         SCOPED_TRACE(str(way->text()));
         way->click();
         QCoreApplication::processEvents();

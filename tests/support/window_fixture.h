@@ -35,9 +35,8 @@ namespace windowtest {
 inline QWidget* layoutFrame(QWidget* widget)
 {
     for (QWidget* outer = widget; outer && !outer->isWindow(); outer = outer->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(outer->parentWidget()
-                                                        ? outer->parentWidget()->parentWidget()
-                                                        : nullptr);
+        if (auto* area = qobject_cast<QScrollArea*>(
+                outer->parentWidget() ? outer->parentWidget()->parentWidget() : nullptr);
             area && area->widget() == outer)
             return outer;
     }
