@@ -4,7 +4,8 @@
 include(GoogleTest)
 
 # ovalith_add_gtest(<target> SOURCES <file>... [LIBRARIES <lib>...] LABEL <label>
-#                   [MAIN] [OFFSCREEN] [SCALE2X] [RESOURCES] [TIMEOUT <seconds>])
+#                   [MAIN] [OFFSCREEN] [SCALE2X] [RESOURCES] [TIMEOUT <seconds>]
+#                   [SCALES <factor>...])
 # One GoogleTest program whose tests ctest discovers under LABEL.
 #   MAIN       links GoogleTest's own main(); without it the sources bring theirs (a Qt
 #              application object, say).
@@ -12,9 +13,10 @@ include(GoogleTest)
 #   SCALE2X    discovers them a second time as "scale2x.*", on a dense screen (QT_SCALE_FACTOR=2).
 #   RESOURCES  embeds the program's resources (images, font, styles).
 #   TIMEOUT    fails each test that runs longer, for tests whose fault would be a hang.
+#   SCALES     discovers them again for each factor as "scale<factor>x.*" (QT_SCALE_FACTOR).
 function(ovalith_add_gtest target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "MAIN;OFFSCREEN;SCALE2X;RESOURCES" "LABEL;TIMEOUT"
-                          "SOURCES;LIBRARIES")
+                          "SOURCES;LIBRARIES;SCALES")
     if(NOT arg_SOURCES OR NOT arg_LABEL OR arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "ovalith_add_gtest(${target}): needs SOURCES and a LABEL; "
                             "unexpected: ${arg_UNPARSED_ARGUMENTS}")
@@ -45,4 +47,10 @@ function(ovalith_add_gtest target)
                                         ENVIRONMENT_MODIFICATION QT_SCALE_FACTOR=set:2
                                         LABELS ${arg_LABEL})
     endif()
+    foreach(factor IN LISTS arg_SCALES)
+        gtest_discover_tests(${target} TEST_PREFIX "scale${factor}x."
+                             PROPERTIES ${environment}
+                                        ENVIRONMENT_MODIFICATION QT_SCALE_FACTOR=set:${factor}
+                                        LABELS ${arg_LABEL})
+    endforeach()
 endfunction()

@@ -10,6 +10,7 @@
 #include "widgets/controls.h"
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
+#include "widgets/screenfit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -88,8 +89,8 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     // The first layout gives the rows; refresh() fills them.
     m_details = report::makeDetails(m_calculation, widgets::toDate(today));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Installed below the content, within the screen, with the buttons.
+    auto* layout = new QVBoxLayout;
     layout->setSpacing(8);
 
     std::vector<QLabel*> captions;
@@ -167,7 +168,7 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     m_close->setIcon(QIcon()); // as plain as its neighbours in every look
     // Enter closes, as in any message; the other buttons take Space or their letter.
     m_close->setDefault(true);
-    layout->addWidget(buttons);
+    widgets::layOutWithinScreen(this, layout, buttons, layout->spacing());
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_copy, &QPushButton::clicked, this, [this] {

@@ -12,6 +12,8 @@
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
 #include "widgets/lengthlimit.h"
+#include "widgets/readablecolours.h"
+#include "widgets/screenfit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -95,13 +97,12 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     connect(m_fields.buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_fields.buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout;
     layout->addWidget(ways);
     layout->addWidget(m_fields.pages);
     layout->addWidget(results);
-    layout->addWidget(m_fields.buttons);
-    // As large as its contents at every font and scale, and no larger.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // As large as its contents at every font and scale, and no larger than the screen.
+    widgets::layOutWithinScreen(this, layout, m_fields.buttons, -1);
 
     // A style sheet keeps fonts from passing to children: each takes the window's own.
     const QList<QWidget*> children = findChildren<QWidget*>();
@@ -224,6 +225,7 @@ QWidget* StartFromDialog::createScanPage()
     const std::pair<QLineEdit*, QLabel*> measures[] = {{m_fields.scanAge, m_fields.scanAgeMessage},
                                                        {m_fields.crl, m_fields.crlMessage}};
     for (const auto& [edit, message] : measures) {
+        widgets::keepPlaceholderReadable(edit);
         edit->setMinimumWidth(editWidth);
         auto* limit = new widgets::LengthLimit(edit, kMeasureLength);
         // Said where the field's other messages are, until the next change.

@@ -12,6 +12,7 @@
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
 #include "widgets/lengthlimit.h"
+#include "widgets/readablecolours.h"
 #include "window/conversions.h"
 
 #include <QAction>
@@ -257,7 +258,8 @@ void TForm1::createComponents()
         newControl<QGroupBox>(m_client, "GroupBox1", QStringLiteral("Optional Parameters (Days)"));
     m_components.GroupBox1->setGeometry(8, 64, 201, 65);
     m_components.GroupBox1->setFocusPolicy(Qt::NoFocus);
-    setTextColor(m_components.GroupBox1, Qt::black);
+    // Black as designed, unless a dark or high-contrast palette would hide it.
+    widgets::setReadableTextColour(m_components.GroupBox1, Qt::black);
     m_components.Label5 = newLabel(m_components.GroupBox1, "Label5",
                                    QStringLiteral("Average Length Of Cycles:"), QPoint(6, 19));
     setTextColor(m_components.Label5, kGray);

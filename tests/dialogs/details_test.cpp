@@ -867,8 +867,9 @@ TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
                 EXPECT_GE(room.width(),
                           label->fontMetrics().horizontalAdvance(label->text().remove(u'&')))
                     << str(label->text());
+            QWidget* frame = layoutFrame(label);
             EXPECT_TRUE(
-                dialog->rect().contains(QRect(label->mapTo(dialog, QPoint(0, 0)), label->size())))
+                frame->rect().contains(QRect(label->mapTo(frame, QPoint(0, 0)), label->size())))
                 << str(label->text());
         }
         for (QPushButton* button : dialog->findChildren<QPushButton*>())

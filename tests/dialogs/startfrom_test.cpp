@@ -513,14 +513,14 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
             d->fields().scanDate->setDate(QDate(2013, 9, 25));
             d->fields().conceptionDate->setDate(QDate(2013, 9, 25));
             QCoreApplication::processEvents();
-            const QRect inside = d->rect();
             const QList<QWidget*> widgets = d->findChildren<QWidget*>();
             for (QWidget* w : widgets) {
                 if (!w->isVisible() || w->isWindow())
                     continue;
                 SCOPED_TRACE(str(w->metaObject()->className()) + " " + str(w->accessibleName()));
-                const QRect there(w->mapTo(d, QPoint(0, 0)), w->size());
-                EXPECT_TRUE(inside.contains(there));
+                QWidget* frame = layoutFrame(w);
+                const QRect there(w->mapTo(frame, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(frame->rect().contains(there));
                 // Texts fit their controls: a label, button or radio never shows less than it
                 // asks for.
                 if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {

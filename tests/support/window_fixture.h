@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,19 @@
 // Named, not anonymous: the test files share the fixture, and GoogleTest tells fixtures apart
 // by type.
 namespace windowtest {
+
+// What `widget` is laid out within: the content of the scroll area it is in, where a dialog
+// scrolls on a small screen, and otherwise its window.
+inline QWidget* layoutFrame(QWidget* widget)
+{
+    for (QWidget* outer = widget; outer && !outer->isWindow(); outer = outer->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(
+                outer->parentWidget() ? outer->parentWidget()->parentWidget() : nullptr);
+            area && area->widget() == outer)
+            return outer;
+    }
+    return widget->window();
+}
 
 struct ErrorBox
 {
