@@ -101,29 +101,15 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
-// A label in its own font and text colour (none: the palette's), which it takes before it is
-// sized: sizing polishes it in the look, and the look keeps what a control had then, so a font
-// or colour given later would be lost at the next change of look.
-template <class Label = QLabel, class... Args>
-Label* newLabelWith(const QFont& font, const QColor& textColor, QWidget* parent, const char* name,
-                    const QString& text, QPoint topLeft, Args&&... args)
-{
-    auto* label = newControl<Label>(parent, name, std::forward<Args>(args)...);
-    label->setFont(font);
-    if (textColor.isValid())
-        setTextColor(label, textColor);
-    label->setTextFormat(Qt::PlainText);
-    label->move(topLeft);
-    widgets::setCaption(label, text);
-    return label;
-}
-
 template <class Label = QLabel, class... Args>
 Label* newLabel(QWidget* parent, const char* name, const QString& text, QPoint topLeft,
                 Args&&... args)
 {
-    return newLabelWith<Label>(widgets::windowFont(), QColor(), parent, name, text, topLeft,
-                               std::forward<Args>(args)...);
+    auto* label = newControl<Label>(parent, name, std::forward<Args>(args)...);
+    label->setTextFormat(Qt::PlainText);
+    label->move(topLeft);
+    widgets::setCaption(label, text);
+    return label;
 }
 
 // A full-width strip with a one-pixel bevel and its caption centred both ways.
@@ -190,13 +176,6 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     setLayoutDirection(Qt::LeftToRight);
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    // FormCreate applies the remembered look before any control exists, so that each control
-    // is polished once, in that look, rather than built in the system's and restyled. The
-    // storage reads its file by the window's name alone; the stored items are added below.
-    m_components.JvFormStorage1 =
-        std::make_unique<formstorage::FormStorage>(this, m_options.settingsFile);
-    handle([this] { FormCreate(this); });
-
     {
         // A line edit lays out its empty text in the application's font before it takes the
         // one it is given. With the window's font standing in meanwhile, no face that nothing
@@ -204,24 +183,27 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         const ApplicationFontOverride windowFontWhileBuilding(widgets::windowFont());
         createComponents();
         createMenus();
-        // The same for the menu bar and the parts inside the controls, before the application's
-        // font returns: a part polished by the look meanwhile would otherwise lay out its text
-        // once more in that font.
-        const QList<QWidget*> controls = findChildren<QWidget*>();
-        for (QWidget* control : controls) {
-            if (!control->isWindow() && !control->testAttribute(Qt::WA_SetFont))
-                control->setFont(widgets::windowFont());
-        }
     }
     describeControls();
+    // The same for the menu bar and the parts inside the controls.
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (!control->isWindow() && !control->testAttribute(Qt::WA_SetFont))
+            control->setFont(widgets::windowFont());
+    }
     wireEvents();
     layoutStrips();
     m_components.announcer = new widgets::Announcer(this);
 
+    // The storage needs every component, and FormCreate needs the storage.
+    m_components.JvFormStorage1 =
+        std::make_unique<formstorage::FormStorage>(this, m_options.settingsFile);
     m_components.JvFormStorage1->addStoredProp(QStringLiteral("ViewZodiac.Checked"),
                                                m_components.ViewZodiac);
     m_components.JvFormStorage1->addStoredProp(QStringLiteral("AlwaysOnTop.Checked"),
                                                m_components.AlwaysOnTop);
+
+    handle([this] { FormCreate(this); });
 }
 
 // The storage goes first, while the window and its menu items still exist: it saves if no
@@ -243,12 +225,14 @@ void TForm1::createComponents()
         m_client, "Label3", QStringLiteral("First Day of Last Menstrual Period:"), QPoint(8, 24));
     m_components.Label3->setToolTip(QStringLiteral("First day of bleeding"));
 
+    m_components.LblDueDate =
+        newLabel<widgets::ResultLabel>(m_client, "LblDueDate", QStringLiteral("Due Date:"),
+                                       QPoint(11, 144), QStringLiteral("Due date"));
     QFont dueDateFont = font();
     dueDateFont.setPixelSize(13);
     dueDateFont.setBold(true);
-    m_components.LblDueDate = newLabelWith<widgets::ResultLabel>(
-        dueDateFont, QColor(), m_client, "LblDueDate", QStringLiteral("Due Date:"), QPoint(11, 144),
-        QStringLiteral("Due date"));
+    m_components.LblDueDate->setFont(dueDateFont);
+    m_components.LblDueDate->adjustSize();
 
     m_components.ImageList1 =
         new widgets::ImageList({widgets::svgIcon(QStringLiteral(":/images/arrow-down.svg")),
@@ -266,12 +250,12 @@ void TForm1::createComponents()
     m_components.GroupBox1->setGeometry(8, 64, 201, 65);
     m_components.GroupBox1->setFocusPolicy(Qt::NoFocus);
     setTextColor(m_components.GroupBox1, Qt::black);
-    m_components.Label5 =
-        newLabelWith(widgets::windowFont(), kGray, m_components.GroupBox1, "Label5",
-                     QStringLiteral("Average Length Of Cycles:"), QPoint(6, 19));
-    m_components.Label4 =
-        newLabelWith(widgets::windowFont(), kGray, m_components.GroupBox1, "Label4",
-                     QStringLiteral("Average Luteal Phase Length:"), QPoint(6, 42));
+    m_components.Label5 = newLabel(m_components.GroupBox1, "Label5",
+                                   QStringLiteral("Average Length Of Cycles:"), QPoint(6, 19));
+    setTextColor(m_components.Label5, kGray);
+    m_components.Label4 = newLabel(m_components.GroupBox1, "Label4",
+                                   QStringLiteral("Average Luteal Phase Length:"), QPoint(6, 42));
+    setTextColor(m_components.Label4, kGray);
 
     m_components.DateTime =
         newStrip(m_client, "DateTime", QStringLiteral("Date / Time"), 0, 17, QFrame::Sunken);
@@ -334,14 +318,16 @@ void TForm1::createComponents()
     m_components.LblConceptionDate = newLabel<widgets::ResultLabel>(
         m_components.PnlInfo, "LblConceptionDate", QStringLiteral("Conception Date:"),
         QPoint(16, 48), QStringLiteral("Conception date"));
-    auto* due1 = newLabelWith<widgets::ResultLabel>(
-        widgets::windowFont(), kGray, m_components.PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
-        QPoint(16, 8), QStringLiteral("Due window"));
+    auto* due1 =
+        newLabel<widgets::ResultLabel>(m_components.PnlInfo, "LblDue1", QStringLiteral("LblDue1"),
+                                       QPoint(16, 8), QStringLiteral("Due window"));
     m_components.LblDue1 = due1;
-    auto* due2 = newLabelWith<widgets::ResultLabel>(
-        widgets::windowFont(), kGray, m_components.PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
-        QPoint(112, 24), QStringLiteral("Due window"));
+    setTextColor(m_components.LblDue1, kGray);
+    auto* due2 =
+        newLabel<widgets::ResultLabel>(m_components.PnlInfo, "LblDue2", QStringLiteral("LblDue2"),
+                                       QPoint(112, 24), QStringLiteral("Due window"));
     m_components.LblDue2 = due2;
+    setTextColor(m_components.LblDue2, kGray);
     due1->setContinuation(due2); // one sentence over two lines
     m_components.LblSeason = newLabel<widgets::ResultLabel>(
         m_components.PnlInfo, "LblSeason", QStringLiteral("LblSeason"), QPoint(224, 80),
