@@ -334,11 +334,15 @@ std::string declaration(std::string_view encoding)
 std::string utf16(std::u16string_view text, bool bigEndian)
 {
     std::string out;
-    for (char16_t u : std::u16string(1, u'\xFEFF') + std::u16string(text)) {
+    const auto put = [&out, bigEndian](char16_t u) {
         const char hi = static_cast<char>(u >> 8);
         const char lo = static_cast<char>(u & 0xFF);
-        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
-    }
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    put(u'\xFEFF');
+    for (char16_t u : text)
+        put(u);
     return out;
 }
 

@@ -48,13 +48,16 @@ std::string utf16le(std::string_view utf8)
 {
     std::string out = "\xFF\xFE";
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
+        const auto unit = [utf8](std::size_t at) {
+            return static_cast<char32_t>(static_cast<unsigned char>(utf8[at]));
+        };
+        const char32_t b = unit(i);
         char32_t c = b;
         if (b >= 0xE0) {
-            c = ((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+            c = ((b & 0x0F) << 12) | ((unit(i + 1) & 0x3F) << 6) | (unit(i + 2) & 0x3F);
             i += 3;
         } else if (b >= 0xC0) {
-            c = ((b & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+            c = ((b & 0x1F) << 6) | (unit(i + 1) & 0x3F);
             i += 2;
         } else {
             ++i;
