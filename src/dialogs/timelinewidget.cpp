@@ -3,6 +3,7 @@
 
 #include "dialogs/timelinewidget.h"
 
+#include "calculator/announcement.h"
 #include "styles/stylemanager.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -394,13 +395,19 @@ void TimelineWidget::focusMark(int index)
 void TimelineWidget::updateAccessibility()
 {
     const bool onMark = hasFocus() && m_focusedMark >= 0;
-    const QString name =
+    QString name =
         onMark ? fromCore(report::kTimelineName) + QStringLiteral(": ") +
                      fromCore(m_timeline.marks[static_cast<std::size_t>(m_focusedMark)].name)
                : fromCore(report::kTimelineName);
-    const QString description =
+    QString description =
         onMark ? timelineMarkText(m_timeline.marks[static_cast<std::size_t>(m_focusedMark)])
                : QString::fromStdString(report::describeTimeline(m_timeline));
+    // Read aloud, "10+0" is "10 weeks 0 days"; the tooltips keep the short form.
+    const auto spoken = [](const QString& text) {
+        return QString::fromStdString(calculator::spokenGestation(text.toStdString()));
+    };
+    name = spoken(name);
+    description = spoken(description);
     if (name != accessibleName()) {
         setAccessibleName(name); // sends NameChanged
     }

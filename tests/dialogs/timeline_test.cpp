@@ -5,6 +5,7 @@
 // the keyboard reach, its labels with the real font, and its colours in every look.
 #include "support/window_fixture.h"
 
+#include "calculator/announcement.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/timelinewidget.h"
 #include "report/timeline.h"
@@ -52,9 +53,12 @@ TEST_F(TimelineTest, SitsAboveTheMilestonesAndFollowsTheOnDate)
     EXPECT_GE(timeline->height(), timeline->heightForWidth(timeline->width()));
 
     EXPECT_EQ(str(timeline->accessibleName()), "Pregnancy timeline");
+    // Read aloud with the ages in words.
     EXPECT_EQ(timeline->accessibleDescription().toStdString(),
-              report::describeTimeline(report::makeTimeline(kExample, kExample.today)));
-    EXPECT_TRUE(timeline->accessibleDescription().startsWith(QStringLiteral("Today, 8+5")))
+              calculator::spokenGestation(
+                  report::describeTimeline(report::makeTimeline(kExample, kExample.today))));
+    EXPECT_TRUE(
+        timeline->accessibleDescription().startsWith(QStringLiteral("Today, 8 weeks 5 days")))
         << str(timeline->accessibleDescription());
 
     const QImage before = timeline->grab().toImage();
@@ -62,7 +66,7 @@ TEST_F(TimelineTest, SitsAboveTheMilestonesAndFollowsTheOnDate)
     EXPECT_EQ(timeline->timeline().marker.weeks, "29+0");
     EXPECT_FALSE(timeline->timeline().marker.today);
     EXPECT_TRUE(timeline->accessibleDescription().startsWith(
-        QStringLiteral("On 20th September 2013, 29+0, third trimester;")))
+        QStringLiteral("On 20th September 2013, 29 weeks 0 days, third trimester;")))
         << str(timeline->accessibleDescription());
     EXPECT_NE(timeline->grab().toImage(), before);
 }
@@ -81,7 +85,9 @@ TEST_F(TimelineTest, TabAndArrowsWalkTheMarksForTheScreenReader)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(timeline->hasFocus());
     EXPECT_EQ(timeline->focusedMark(), 0);
-    EXPECT_EQ(timeline->accessibleDescription(), dialogs::timelineMarkText(marks[0]));
+    EXPECT_EQ(timeline->accessibleDescription().toStdString(),
+              calculator::spokenGestation(dialogs::timelineMarkText(marks[0]).toStdString()));
+    EXPECT_FALSE(timeline->accessibleDescription().contains(u'+'));
     EXPECT_EQ(str(timeline->accessibleName()), "Pregnancy timeline: " + std::string(marks[0].name));
     // e.g. "Early dating scan, 10+0 to 14+1: 10th May 2013 to 8th June 2013"
     EXPECT_TRUE(
@@ -104,7 +110,8 @@ TEST_F(TimelineTest, TabAndArrowsWalkTheMarksForTheScreenReader)
     QTest::keyClick(timeline, Qt::Key_Tab);
     EXPECT_FALSE(timeline->hasFocus());
     EXPECT_EQ(str(timeline->accessibleName()), "Pregnancy timeline");
-    EXPECT_TRUE(timeline->accessibleDescription().startsWith(QStringLiteral("Today, 8+5")));
+    EXPECT_TRUE(
+        timeline->accessibleDescription().startsWith(QStringLiteral("Today, 8 weeks 5 days")));
     // Shift+Tab comes back in at the last mark.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_TRUE(timeline->hasFocus());
