@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -146,6 +148,92 @@ private:
     bool m_pending = false;
 };
 
+// The main window's client area: its own size, fixed, unless the screen has less room.
+class FittingCentralArea : public QScrollArea
+{
+public:
+    explicit FittingCentralArea(QMainWindow* window) : QScrollArea(window), m_window(window)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(false);
+        viewport()->setAutoFillBackground(false);
+        window->installEventFilter(this);
+    }
+
+    void setClient(QWidget* client)
+    {
+        setWidget(client);
+        client->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        QSize wanted = widget()->size();
+        const QSize room = roomOnScreen();
+        const int barWidth = verticalScrollBar()->sizeHint().width();
+        const int barHeight = horizontalScrollBar()->sizeHint().height();
+        if (wanted.height() > room.height())
+            wanted.rwidth() += barWidth;
+        if (wanted.width() > room.width()) {
+            wanted.rheight() += barHeight;
+            if (wanted.height() > room.height() && wanted.height() - barHeight <= room.height())
+                wanted.rwidth() += barWidth;
+        }
+        return wanted.boundedTo(room);
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::Resize) {
+            refit();
+        } else if (watched == m_window && event->type() == QEvent::Show) {
+            if (QWindow* window = m_window->windowHandle())
+                connect(window, &QWindow::screenChanged, this, &FittingCentralArea::refit,
+                        Qt::UniqueConnection);
+            refit();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    void refit()
+    {
+        updateGeometry();
+        if (QLayout* layout = m_window->layout())
+            layout->activate();
+    }
+
+    QSize roomOnScreen() const
+    {
+        const QScreen* screen = m_window->screen();
+        if (!screen)
+            return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+        // The real frame once shown; before that room for a title bar.
+        QMargins frame(4, 2 * fontMetrics().height(), 4, 4);
+        if (const QWindow* window = m_window->windowHandle()) {
+            const QMargins real = window->frameMargins();
+            frame = QMargins(std::max(real.left(), frame.left()), std::max(real.top(), frame.top()),
+                             std::max(real.right(), frame.right()),
+                             std::max(real.bottom(), frame.bottom()));
+        }
+        int menu = 0;
+        if (const QMenuBar* bar = m_window->menuBar(); bar && !bar->isHidden())
+            menu = bar->sizeHint().height();
+        const QSize available = screen->availableGeometry().size();
+        const int least = 4 * fontMetrics().height();
+        return {std::max(available.width() - frame.left() - frame.right(), least),
+                std::max(available.height() - frame.top() - frame.bottom() - menu, least)};
+    }
+
+    QMainWindow* m_window;
+};
+
 } // namespace
 
 QScrollArea* layOutWithinScreen(QDialog* dialog, QLayout* content, QWidget* buttons, int spacing)
@@ -162,6 +250,14 @@ QScrollArea* layOutWithinScreen(QDialog* dialog, QLayout* content, QWidget* butt
     layout->addWidget(area);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    return area;
+}
+
+QScrollArea* setCentralWithinScreen(QMainWindow* window, QWidget* client)
+{
+    auto* area = new FittingCentralArea(window);
+    area->setClient(client);
+    window->setCentralWidget(area);
     return area;
 }
 

@@ -8,6 +8,7 @@
 
 class QDialog;
 class QLayout;
+class QMainWindow;
 class QScrollArea;
 class QWidget;
 
@@ -19,5 +20,10 @@ namespace widgets {
 // screen (less the window's frame); past that the content scrolls in a frameless scroll area.
 // `content` must not be installed on a widget yet; its widgets are moved into the scroll area.
 QScrollArea* layOutWithinScreen(QDialog* dialog, QLayout* content, QWidget* buttons, int spacing);
+
+// Makes `client`, a widget of fixed size, the central widget of `window`, inside a frameless
+// scroll area that is exactly the client's size while the window fits the available area of its
+// screen (less the frame and the menu bar), and scrolls the client where it does not.
+QScrollArea* setCentralWithinScreen(QMainWindow* window, QWidget* client);
 
 } // namespace widgets

@@ -13,6 +13,7 @@
 #include "widgets/dates.h"
 #include "widgets/lengthlimit.h"
 #include "widgets/readablecolours.h"
+#include "widgets/screenfit.h"
 #include "window/conversions.h"
 
 #include <QAction>
@@ -222,7 +223,7 @@ TForm1::~TForm1() = default;
 void TForm1::createComponents()
 {
     m_client = newControl<QWidget>(this, "clientArea");
-    setCentralWidget(m_client);
+    widgets::setCentralWithinScreen(this, m_client);
     // The window is exactly the menu bar above the client area and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

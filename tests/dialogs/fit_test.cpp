@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryFile>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -50,14 +51,15 @@ double scale()
 // The window lies within the screen's available area, its dialog buttons outside any scrolling
 // part, and every button whole on screen: inside each of its parents up to the window, or up to
 // the scroll area that brings it into view.
-void expectWithinScreen(QWidget* window)
+void expectWithinScreen(QWidget* window, QSize screenSize = QSize(1920, 1080))
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QCoreApplication::processEvents(); // settled: a change of size is followed on the next turn
     const QScreen* screen = window->screen();
     ASSERT_TRUE(screen);
     const QRect available = screen->availableGeometry();
-    EXPECT_EQ(available.size(), QSize(qRound(1920 / scale()), qRound(1080 / scale())))
+    EXPECT_EQ(available.size(),
+              QSize(qRound(screenSize.width() / scale()), qRound(screenSize.height() / scale())))
         << "the run's screen";
     EXPECT_TRUE(available.contains(window->frameGeometry()))
         << describe(window->frameGeometry()) << " in " << describe(available);
@@ -164,6 +166,43 @@ TEST_F(Fit, MainWindowWithEveryStripShown)
     expectWithinScreen(&window);
 }
 
+// A screen with less room than the window needs at large scales (a panel takes the rest): the
+// window stays within it, and its client area scrolls rather than running off the screen.
+TEST_F(Fit, MainWindowOnAScreenWithLessRoom)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "the caller chose a platform with one screen";
+    QScreen* small = screens[1];
+    TForm1& window = open();
+    window.components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    window.components().Calculate->click();
+    QCoreApplication::processEvents();
+    window.windowHandle()->setScreen(small);
+    window.move(small->availableGeometry().topLeft());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.screen(), small);
+    expectWithinScreen(&window, QSize(1920, 960));
+
+    auto* area = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(area, nullptr);
+    const QWidget* client = area->widget();
+    const bool overflows = client->height() > area->viewport()->height();
+    EXPECT_EQ(overflows, area->verticalScrollBar()->isVisible());
+    // At 1x it fits: the area is exactly the client, with nothing to scroll.
+    if (scale() <= 1.0) {
+        EXPECT_FALSE(overflows);
+        EXPECT_EQ(area->size(), client->size());
+    }
+    if (overflows) {
+        // The lowest strip comes into view when scrolled to the end.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        const QWidget* bottom = window.components().pnlBottom;
+        const QRect shown(bottom->mapTo(area->viewport(), QPoint(0, 0)), bottom->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,7 +213,9 @@ int main(int argc, char** argv)
             QStringLiteral("offscreen") &&
         screen.open()) {
         screen.write(R"({ "screens": [ { "name": "desktop", "x": 0, "y": 0, "width": 1920,
-            "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })");
+            "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 },
+          { "name": "panelled", "x": 1920, "y": 0, "width": 1920, "height": 960,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })");
         screen.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
     }
