@@ -20,6 +20,37 @@
 namespace widgets {
 namespace {
 
+// `wanted` as a scroll area shows it within `room`: a scroll bar takes its breadth from the
+// other side.
+QSize withinRoom(const QScrollArea* area, QSize wanted, QSize room)
+{
+    const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    const int barHeight = area->horizontalScrollBar()->sizeHint().height();
+    if (wanted.height() > room.height())
+        wanted.rwidth() += barWidth;
+    if (wanted.width() > room.width()) {
+        wanted.rheight() += barHeight;
+        if (wanted.height() > room.height() && wanted.height() - barHeight <= room.height())
+            wanted.rwidth() += barWidth;
+    }
+    return wanted.boundedTo(room);
+}
+
+// A window's frame: the real one once shown, and before that room for a title bar, so that the
+// window never grows once it is on screen.
+QMargins frameOf(const QWidget* window)
+{
+    const int title = 2 * window->fontMetrics().height();
+    QMargins margins(4, title, 4, 4);
+    if (const QWindow* handle = window->windowHandle()) {
+        const QMargins real = handle->frameMargins();
+        margins = QMargins(
+            std::max(real.left(), margins.left()), std::max(real.top(), margins.top()),
+            std::max(real.right(), margins.right()), std::max(real.bottom(), margins.bottom()));
+    }
+    return margins;
+}
+
 // Content that is never squeezed: where the dialog cannot give it its size, it scrolls.
 class Content : public QWidget
 {
@@ -55,19 +86,7 @@ public:
     {
         if (!widget())
             return QScrollArea::sizeHint();
-        QSize wanted = widget()->sizeHint();
-        const QSize room = roomOnScreen();
-        // A scroll bar takes its breadth from the other side.
-        const int barWidth = verticalScrollBar()->sizeHint().width();
-        const int barHeight = horizontalScrollBar()->sizeHint().height();
-        if (wanted.height() > room.height())
-            wanted.rwidth() += barWidth;
-        if (wanted.width() > room.width()) {
-            wanted.rheight() += barHeight;
-            if (wanted.height() > room.height() && wanted.height() - barHeight <= room.height())
-                wanted.rwidth() += barWidth;
-        }
-        return wanted.boundedTo(room);
+        return withinRoom(this, widget()->sizeHint(), roomOnScreen());
     }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -106,27 +125,12 @@ private:
         QCoreApplication::sendEvent(this, &request);
     }
 
-    // The window's frame: the real one once shown, and before that room for a title bar, so
-    // that the dialog never grows once it is on screen.
-    QMargins frame() const
-    {
-        const int title = 2 * fontMetrics().height();
-        QMargins margins(4, title, 4, 4);
-        if (const QWindow* window = m_dialog->windowHandle()) {
-            const QMargins real = window->frameMargins();
-            margins = QMargins(
-                std::max(real.left(), margins.left()), std::max(real.top(), margins.top()),
-                std::max(real.right(), margins.right()), std::max(real.bottom(), margins.bottom()));
-        }
-        return margins;
-    }
-
     QSize roomOnScreen() const
     {
         const QScreen* screen = m_dialog->screen();
         if (!screen)
             return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-        const QMargins outer = frame();
+        const QMargins outer = frameOf(m_dialog);
         QMargins inner;
         int spacing = 0;
         if (const QLayout* layout = m_dialog->layout()) {
@@ -171,18 +175,7 @@ public:
     {
         if (!widget())
             return QScrollArea::sizeHint();
-        QSize wanted = widget()->size();
-        const QSize room = roomOnScreen();
-        const int barWidth = verticalScrollBar()->sizeHint().width();
-        const int barHeight = horizontalScrollBar()->sizeHint().height();
-        if (wanted.height() > room.height())
-            wanted.rwidth() += barWidth;
-        if (wanted.width() > room.width()) {
-            wanted.rheight() += barHeight;
-            if (wanted.height() > room.height() && wanted.height() - barHeight <= room.height())
-                wanted.rwidth() += barWidth;
-        }
-        return wanted.boundedTo(room);
+        return withinRoom(this, widget()->size(), roomOnScreen());
     }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -214,14 +207,7 @@ private:
         const QScreen* screen = m_window->screen();
         if (!screen)
             return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-        // The real frame once shown; before that room for a title bar.
-        QMargins frame(4, 2 * fontMetrics().height(), 4, 4);
-        if (const QWindow* window = m_window->windowHandle()) {
-            const QMargins real = window->frameMargins();
-            frame = QMargins(std::max(real.left(), frame.left()), std::max(real.top(), frame.top()),
-                             std::max(real.right(), frame.right()),
-                             std::max(real.bottom(), frame.bottom()));
-        }
+        const QMargins frame = frameOf(m_window);
         int menu = 0;
         if (const QMenuBar* bar = m_window->menuBar(); bar && !bar->isHidden())
             menu = bar->sizeHint().height();
