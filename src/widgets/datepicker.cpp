@@ -427,6 +427,8 @@ QValidator::State DatePicker::validate(QString& input, int& pos) const
     input = withMatchingWeekday(input, displayFormat(), locale(), &pos);
     const QString given = input;
     const QValidator::State state = QDateEdit::validate(input, pos);
+    if (input == given)
+        return state;
     // It also moves a day that its month lacks (30 February) to one the month has; such a
     // date is refused instead. A date still being typed is left to it.
     const QDate read = locale().toDate(input, displayFormat());
@@ -520,13 +522,19 @@ QString withMatchingWeekday(const QString& text, const QString& format, const QL
         return text;
     const auto [at, form] = *found;
     qsizetype length = 0;
+    int named = 1;
     for (int day = 1; day <= 7; ++day) {
         const QString name = locale.dayName(day, form);
-        if (text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0)
-            length = std::max(length, name.size());
+        if (name.size() > length &&
+            text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+            length = name.size();
+            named = day;
+        }
     }
-    // The one weekday with which the text reads as a date is the date's own.
-    for (int day = 1; day <= 7; ++day) {
+    // The one weekday with which the text reads as a date is the date's own. The day already
+    // named is tried first: it is nearly always right, and each try parses the whole date.
+    for (int i = 0; i < 7; ++i) {
+        const int day = i == 0 ? named : (i < named ? i : i + 1);
         QString candidate = text;
         candidate.replace(at, length, locale.dayName(day, form));
         const QDate date = locale.toDate(candidate, format);
