@@ -35,6 +35,9 @@ int main(int argc, char* argv[])
     }
     startup::preferX11UnderWayland(commandLine.platformChosen);
 
+    // The font configuration is read while the window system is reached: the window shows
+    // sooner, though the two side by side take a little more processor time than one after
+    // the other.
     std::future<void> fontConfiguration = window::platform::preloadFontConfiguration();
     startup::beginPlatformStart(argv[0]);
     QApplication app(argc, argv); // meanwhile connects to the window system
