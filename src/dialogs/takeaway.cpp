@@ -8,17 +8,21 @@
 #include "dialogs/timelinewidget.h"
 #include "report/icalendar.h"
 #include "settings/settingsplatform.h"
+#include "styles/messagebox.h"
 #include "widgets/appresources.h"
 #include "widgets/dates.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,6 +32,8 @@
 #include <QTextDocument>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace dialogs {
@@ -62,28 +68,61 @@ std::filesystem::path toPath(const QString& name)
 #endif
 }
 
+// The sentence for a file that is not written: failure names the file as "%1".
+QString notWritten(const QString& failure, const QString& fileName, const QString& reason)
+{
+    return failure.arg(QDir::toNativeSeparators(fileName)) + QStringLiteral(": ") + reason +
+           QStringLiteral(". Any earlier file of that name is unchanged.");
+}
+
+// Why the file may not be written, found by looking only (nothing there is opened, so a FIFO
+// cannot block); empty when it may.
+QString refusalOf(const std::filesystem::path& path)
+{
+    if (const settings::WriteResult check = settings::checkReplaceable(path); !check)
+        return QString::fromStdString(check.reason());
+    if (settings::isReadOnlyFile(path))
+        return QStringLiteral("it is read-only");
+    return {};
+}
+
 // Every file the program writes goes through the settings file's replace: links and other
 // users' files in shared folders refused, an exclusive temporary file, the old file's mode and
 // owner kept, and the old file whole on any failure. failure names the file as "%1".
 void writeFileSafely(const QString& fileName, std::string_view bytes, const QString& failure)
 {
     const std::filesystem::path path = toPath(fileName);
+    if (const QString refused = refusalOf(path); !refused.isEmpty())
+        throw widgets::Error(notWritten(failure, fileName, refused));
     // What a killed save left here, only ours and only of processes that are gone.
     settings::removeLeftoverTemporaries(path);
     if (const auto real = settings::followLinkSafely(path); real && *real != path)
         settings::removeLeftoverTemporaries(*real);
     const settings::WriteResult result = settings::replaceFileAtomically(path, bytes);
-    if (!result) {
-        throw widgets::Error(failure.arg(QDir::toNativeSeparators(fileName)) +
-                             QStringLiteral(": ") + QString::fromStdString(result.reason()) +
-                             QStringLiteral(". Any earlier file of that name is unchanged."));
-    }
+    if (!result)
+        throw widgets::Error(
+            notWritten(failure, fileName, QString::fromStdString(result.reason())));
 }
+
+const QString kPrintFailure = QStringLiteral("Could not print to the file \"%1\"");
 
 // A PDF the printer wrote in full ends with its end-of-file mark, give or take a line end.
 bool isWholePdf(const QByteArray& bytes)
 {
     return bytes.startsWith("%PDF") && bytes.right(32).contains("%%EOF");
+}
+
+// Asks before a PDF replaces a file of that name, as Qt's own check did; No keeps the dialog.
+bool askReplace(QWidget* parent, const QString& fileName)
+{
+    const std::unique_ptr<QMessageBox> box =
+        styles::makeMessageBox(QMessageBox::Question, parent->windowTitle(),
+                               QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
+                                   .arg(QDir::toNativeSeparators(fileName)),
+                               QMessageBox::No, parent);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 } // namespace
@@ -196,7 +235,7 @@ void printSummary(QPrinter& printer, const report::Details& details,
                 .arg(QDir::toNativeSeparators(pdfFile)));
     writeFileSafely(pdfFile,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                    QStringLiteral("Could not print to the file \"%1\""));
+                    kPrintFailure);
 }
 
 QString askCalendarFileName(QWidget* parent, const QString& suggestedName)
@@ -214,11 +253,47 @@ QString askCalendarFileName(QWidget* parent, const QString& suggestedName)
     return dialog.selectedFiles().constFirst();
 }
 
-bool askPrinter(QWidget* parent, QPrinter& printer)
+bool askPrinter(QWidget* parent, QPrinter& printer,
+                const std::function<void(const QString&)>& refuse)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Details"));
-    return dialog.exec() == QDialog::Accepted;
+    // Qt's own check of the PDF's name opens it for appending: through a link planted under that
+    // name it creates the link's target, and on a FIFO it blocks for good. So the name is judged
+    // here by looking only, and Qt checks a name in a private folder instead; the page is later
+    // placed under the real name by the safe write.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    QTemporaryDir decoy;
+    QString chosen;
+    if (name && buttons && decoy.isValid()) {
+        QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+            if (!name->isEnabled()) { // a printer, not a file
+                chosen.clear();
+                QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+                return;
+            }
+            chosen = name->text();
+            if (QDir::isRelativePath(chosen)) // where Qt puts a relative name
+                chosen = QDir::homePath() + QDir::separator() + chosen;
+            if (const QString refused = refusalOf(toPath(chosen)); !refused.isEmpty()) {
+                refuse(notWritten(kPrintFailure, chosen, refused));
+                return;
+            }
+            if (QFileInfo(chosen).exists() && !askReplace(&dialog, chosen))
+                return;
+            name->setText(decoy.filePath(QStringLiteral("page.pdf")));
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            if (dialog.result() != QDialog::Accepted)
+                name->setText(chosen);
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!chosen.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(chosen);
+    return true;
 }
 
 } // namespace dialogs

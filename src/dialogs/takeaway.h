@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -44,7 +46,10 @@ void printSummary(QPrinter& printer, const report::Details& details,
 // Asks where to save the calendar file, in the documents folder at first; empty when cancelled.
 QString askCalendarFileName(QWidget* parent, const QString& suggestedName);
 
-// The print dialog for the details; false when cancelled.
-bool askPrinter(QWidget* parent, QPrinter& printer);
+// The print dialog for the details; false when cancelled. A PDF's name is never opened here:
+// one the safe write would refuse, or a read-only file, is refused through refuse (the dialog
+// stays open), and an existing file is replaced only after a question.
+bool askPrinter(QWidget* parent, QPrinter& printer,
+                const std::function<void(const QString& message)>& refuse);
 
 } // namespace dialogs

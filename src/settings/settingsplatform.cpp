@@ -983,21 +983,43 @@ void setRewriteStepHook(std::function<void(int)> hook)
     rewriteStepHook() = std::move(hook);
 }
 
-WriteResult replaceFileAtomically(const fs::path& target, std::string_view bytes, WriteFault fault,
-                                  OldFile oldFile, const fs::path& journal)
+namespace {
+
+// The refusals a replace makes before it writes anything; real is the file it would replace.
+WriteError refusalFor(const fs::path& target, OldFile oldFile, fs::path& real, OldFileState& old)
 {
-    fs::path real = target;
+    real = target;
     if (oldFile == OldFile::Replace) {
         if (const WriteError e = resolveTarget(target, real); e != WriteError::None) {
-            return failure(e);
+            return e;
         }
     }
     if (breaksSharedFolderRule(real)) {
-        return failure(WriteError::ForeignFile);
+        return WriteError::ForeignFile;
     }
-    const OldFileState old = inspectOld(real);
+    old = inspectOld(real);
     if (oldFile == OldFile::Replace && old.other) {
-        return failure(WriteError::NotAFile);
+        return WriteError::NotAFile;
+    }
+    return WriteError::None;
+}
+
+} // namespace
+
+WriteResult checkReplaceable(const fs::path& target)
+{
+    fs::path real;
+    OldFileState old;
+    return failure(refusalFor(target, OldFile::Replace, real, old));
+}
+
+WriteResult replaceFileAtomically(const fs::path& target, std::string_view bytes, WriteFault fault,
+                                  OldFile oldFile, const fs::path& journal)
+{
+    fs::path real;
+    OldFileState old;
+    if (const WriteError e = refusalFor(target, oldFile, real, old); e != WriteError::None) {
+        return failure(e);
     }
     if (fault == WriteFault::CreateTemporary) {
         return failure(WriteError::System, std::make_error_code(std::errc::io_error));

@@ -95,6 +95,11 @@ WriteResult replaceFileAtomically(const std::filesystem::path& target, std::stri
                                   OldFile old = OldFile::Replace,
                                   const std::filesystem::path& journal = {});
 
+// What replaceFileAtomically() would refuse before writing anything, found by looking only:
+// nothing at the path is opened, so a FIFO or a device there never blocks. Success when a
+// replace may go ahead (nothing there yet, or a file it would replace).
+WriteResult checkReplaceable(const std::filesystem::path& target);
+
 // Completes an in-place rewrite of file that a kill cut short, from the journal that
 // replaceFileAtomically() wrote first, then removes the journal. A journal of another file is
 // left alone; one that is not whole, not a plain file or not this user's is removed unused. On

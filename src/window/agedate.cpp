@@ -473,8 +473,11 @@ void TForm1::printDetails(QWidget* parent, const report::Details& details)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ovalith due date details"));
     printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    const bool go = m_options.printSetup ? m_options.printSetup(parent, printer)
-                                         : dialogs::askPrinter(parent, printer);
+    const bool go = m_options.printSetup
+                        ? m_options.printSetup(parent, printer)
+                        : dialogs::askPrinter(parent, printer, [this](const QString& message) {
+                              showError(message);
+                          });
     if (!go)
         return;
     if (m_lastCalculation) {

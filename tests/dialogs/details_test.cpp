@@ -18,20 +18,29 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -157,6 +166,52 @@ protected:
     }
 
     QString path(const QString& name) const { return m_files.filePath(name); }
+
+    struct PrintDialogOutcome
+    {
+        bool stayedOpen = false; // OK left the dialog open (a refusal, or No to the question)
+        QString question;        // the text of the replace question, if one was asked
+    };
+
+    // Print from the window through Qt's real print dialog: Print to File (PDF), the name typed,
+    // OK pressed, a replace question answered with `answer`; a dialog left open is cancelled.
+    PrintDialogOutcome printThroughTheDialog(const QString& file,
+                                             QMessageBox::StandardButton answer = QMessageBox::Yes)
+    {
+        PrintDialogOutcome outcome;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no print dialog";
+                return;
+            }
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons =
+                dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!printers || !name || !buttons) {
+                ADD_FAILURE() << "the print dialog has changed";
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+            name->setText(file);
+            QTimer answerer;
+            QObject::connect(&answerer, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    outcome.question = box->text();
+                    box->button(answer)->click();
+                }
+            });
+            answerer.start(20);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            outcome.stayedOpen = dialog->isVisible();
+            if (outcome.stayedOpen)
+                dialog->reject();
+        });
+        form->components().Print1->trigger();
+        return outcome;
+    }
 
     QString calendarFile;
     QString printFile;
@@ -798,6 +853,122 @@ TEST_F(DetailsTest, SavedFilesNeverGoThroughALinkTheyShouldNot)
     EXPECT_EQ(readAll(path(QStringLiteral("authorized_keys"))), QByteArray("ssh-ed25519 AAAA"));
 #endif
 }
+
+#ifdef Q_OS_UNIX
+// Print to PDF through Qt's real print dialog, in a folder anyone may write, under names another
+// user planted: nothing is created or written through a link, a FIFO is never opened (a writer
+// would block until a reader came), and the dialog stays open to pick another name.
+TEST_F(DetailsTest, ThePrintDialogNeverOpensThePlantedName)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting as another user needs root";
+    open();
+    calculateWorkedExample();
+    ASSERT_EQ(chmod(QFile::encodeName(path({})).constData(), 0711), 0);
+    const QString shared = path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const auto asNobody = [](const QStringList& command) {
+        return QProcess::execute(QStringLiteral("setpriv"),
+                                 QStringList{QStringLiteral("--reuid=65534"),
+                                             QStringLiteral("--regid=65534"),
+                                             QStringLiteral("--clear-groups")} +
+                                     command);
+    };
+    const QString secret = path(QStringLiteral("secret"));
+    writeFile(secret, "private");
+    const QString fifo = path(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString made = path(QStringLiteral("autostart.desktop")); // a dangling link's target
+    const QString ln = QStringLiteral("ln");
+    const QString s = QStringLiteral("-s");
+    ASSERT_EQ(asNobody({ln, s, made, shared + QStringLiteral("/dangling.pdf")}), 0);
+    ASSERT_EQ(asNobody({ln, s, secret, shared + QStringLiteral("/secret.pdf")}), 0);
+    ASSERT_EQ(asNobody({ln, s, fifo, shared + QStringLiteral("/fifo-link.pdf")}), 0);
+    ASSERT_EQ(asNobody({QStringLiteral("mkfifo"), shared + QStringLiteral("/their-fifo.pdf")}), 0);
+    const QString ownFifo = path(QStringLiteral("own-fifo.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(ownFifo).constData(), 0600), 0);
+    const QString readOnly = path(QStringLiteral("read-only.pdf"));
+    writeFile(readOnly, "kept");
+    ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+
+    // A FIFO opened for writing blocks until a reader comes: this one comes only to end a
+    // hang, and the test then fails instead of waiting for ever.
+    std::atomic<bool> finished = false;
+    std::atomic<bool> unblocked = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (finished)
+            return;
+        unblocked = true;
+        for (const QString& f : {fifo, shared + QStringLiteral("/their-fifo.pdf"), ownFifo})
+            ::close(::open(QFile::encodeName(f).constData(), O_RDONLY | O_NONBLOCK));
+    });
+    const auto join = qScopeGuard([&] {
+        finished = true;
+        watchdog.join();
+    });
+
+    const QString foreignLink = QStringLiteral(
+        "it is a link another user made in a folder anyone may write, and such a link is never "
+        "followed");
+    struct Case
+    {
+        const char* name;
+        QString file;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a dangling link", shared + QStringLiteral("/dangling.pdf"), foreignLink},
+        {"a link to a private file", shared + QStringLiteral("/secret.pdf"), foreignLink},
+        {"a link to a FIFO", shared + QStringLiteral("/fifo-link.pdf"), foreignLink},
+        {"another user's FIFO", shared + QStringLiteral("/their-fifo.pdf"),
+         QStringLiteral("it belongs to another user in a folder anyone may write")},
+        {"a FIFO", ownFifo, QStringLiteral("something that is not a file already has that name")},
+        {"a folder", shared, QStringLiteral("something that is not a file already has that name")},
+        {"a read-only file", readOnly, QStringLiteral("it is read-only")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        const PrintDialogOutcome outcome = printThroughTheDialog(c.file);
+        EXPECT_TRUE(outcome.stayedOpen);
+        if (errors.size() != 1u) {
+            ADD_FAILURE() << errors.size() << " messages";
+            continue;
+        }
+        EXPECT_EQ(errors[0].text, QStringLiteral("Could not print to the file \"%1\": %2. Any "
+                                                 "earlier file of that name is unchanged.")
+                                      .arg(c.file, c.reason));
+    }
+    EXPECT_FALSE(unblocked) << "a FIFO was opened";
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_EQ(readAll(secret), QByteArray("private"));
+    EXPECT_EQ(readAll(readOnly), QByteArray("kept"));
+
+    // A name of the user's own: printed, and an existing file replaced only after Yes.
+    errors.clear();
+    const QString own = path(QStringLiteral("details.pdf"));
+    EXPECT_FALSE(printThroughTheDialog(own).stayedOpen);
+    ASSERT_TRUE(errors.empty()) << str(errors[0].text);
+    EXPECT_TRUE(readAll(own).startsWith("%PDF"));
+    writeFile(own, "an earlier page");
+    PrintDialogOutcome outcome = printThroughTheDialog(own, QMessageBox::No);
+    EXPECT_TRUE(outcome.stayedOpen);
+    EXPECT_EQ(outcome.question,
+              QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(own));
+    EXPECT_EQ(readAll(own), QByteArray("an earlier page"));
+    outcome = printThroughTheDialog(own, QMessageBox::Yes);
+    EXPECT_FALSE(outcome.stayedOpen);
+    EXPECT_TRUE(readAll(own).startsWith("%PDF"));
+    EXPECT_TRUE(errors.empty());
+    // Nothing of the page is left beside the names, nor anywhere in the shared folder.
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                     QDir::NoDotAndDotDot),
+              (QStringList{"dangling.pdf", "fifo-link.pdf", "secret.pdf", "their-fifo.pdf"}));
+}
+#endif
 
 #ifdef Q_OS_LINUX
 // A full disk (a small tmpfs, root only): the earlier calendar and PDF files stay byte for byte,
