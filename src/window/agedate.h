@@ -44,6 +44,7 @@
 // error box.
 
 #include "calculator/calcage.h"
+#include "calculator/inputchecks.h"
 #include "report/icalendar.h"
 #include "window/localclock.h"
 
@@ -235,6 +236,12 @@ private:
     void layoutStrips();
     void handle(const std::function<void()>& handler);
     void announceResults();
+    // What the first-day field and the two lengths hold now.
+    calculator::FieldValues currentFields() const;
+    // Tells a screen reader once when the fields stop matching the results on show.
+    void checkFieldsMatch();
+    // Throws the sentence for the error box when the calculation's dates are past the calendar.
+    void refusePastTheCalendar(const calculator::AgeInputs& calculation) const;
     void showError(const QString& message);
     void setImage(int index);
     QAction* findThemeItem(const QString& name) const;
@@ -245,6 +252,7 @@ private:
     QActionGroup* m_themeGroup = nullptr;
     bool m_shown = false;
     std::optional<calculator::AgeInputs> m_lastCalculation;
+    bool m_fieldsChangedSaid = false; // since the fields last matched the results on show
     // The pregnancy the saved calendar events belong to (report::seriesFor), kept in the
     // settings file; Reset forgets it.
     std::optional<report::CalendarSeries> m_calendarSeries;
