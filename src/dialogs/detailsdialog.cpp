@@ -172,7 +172,9 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     m_adviceNote = newNote(this);
     layout->addWidget(m_adviceNote);
     if (m_details.pastTheCalendar) {
-        // No date to count on: the inputs, why there are no dates, and the advice.
+        // No date to count on: the inputs, why there are no dates, and the advice, as wide as
+        // the details usually are, so that the sentences wrap as their room was reckoned.
+        calculationBox->setMinimumWidth(m_timeline->sizeHint().width());
         for (QWidget* dated :
              {static_cast<QWidget*>(onDateBox), static_cast<QWidget*>(m_timeline),
               static_cast<QWidget*>(milestoneBox), static_cast<QWidget*>(m_uncertaintyNote)})
