@@ -35,7 +35,9 @@
 // CalcAge (pickers, parameters, today -> AgeResult -> captions and DateTimePickerRD, applied in
 // order, stopping where the picker refuses the due date) -> Image1Click opens PnlInfo. The
 // inputs of the results on show (lastCalculation) go to the Details dialog, Copy Results, Save
-// to Calendar and Print, which build their texts through report::. Start From hands its first
+// to Calendar and Print, which build their texts through report::, with what the fields hold
+// now; calculator/inputchecks.h judges whether the dates lie within the calendar, whether the
+// lengths are usual and whether the fields still match, and words each. Start From hands its first
 // day back; the window puts it in and runs Go.
 // Showing or hiding a strip re-stacks the strips and resizes the window at once (layoutStrips).
 // Each Go, Reset and panel toggle ends by announcing its outcome (calculator/announcement.h)

@@ -529,8 +529,9 @@ void TForm1::wireEvents()
     connect(m_components.DateTimePickerBD, &widgets::DatePicker::closeUp, this,
             on([this] { Clear(m_components.DateTimePickerBD); }));
     // A first day typed without the calendar and the lengths keep the results on show; a
-    // screen reader hears once that they no longer match. After the other handlers of the same
-    // change: closing the calendar clears the results, and a Go or Reset sets the fields first.
+    // screen reader hears once that they no longer match. Checked after the other handlers of
+    // the same change: closing the calendar clears the results, and Reset and Start From set
+    // the fields and then clear the results or run Go.
     const auto checkLater = [this] {
         QMetaObject::invokeMethod(
             this, [this] { checkFieldsMatch(); }, Qt::QueuedConnection);
