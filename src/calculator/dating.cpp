@@ -6,6 +6,7 @@
 #include "calculator/calcage.h"
 #include "calculator/datephrase.h"
 #include "calculator/gestation.h"
+#include "calculator/inputchecks.h"
 
 #include <array>
 #include <cmath>
@@ -264,7 +265,9 @@ DatingResult workOutDating(const DatingInputs& in)
         return r;
 
     const Date dueDate = dueDateFor(*firstDay, kDefaultCycleDays, kDefaultLutealDays);
-    if (!inPickerRange(*firstDay) || !inPickerRange(dueDate)) {
+    // OK runs Go: refused where the details would have no dates to show.
+    if (!inPickerRange(*firstDay) ||
+        pastTheCalendar({*firstDay, kDefaultCycleDays, kDefaultLutealDays, in.today, false})) {
         std::string& message = in.way == DatingWay::Scan       ? r.scanDateMessage
                                : in.way == DatingWay::Transfer ? r.transferDateMessage
                                                                : r.conceptionDateMessage;

@@ -110,8 +110,9 @@ struct DatingResult
 {
     // The message beside each field of the way in use; empty when the field is fine. Fields of
     // the other ways are not looked at. A scan or conception date after today is refused; a
-    // transfer may be planned up to a year ahead. Dates beyond what the window's pickers hold are
-    // told beside the way's date field.
+    // transfer may be planned up to a year ahead. Dates beyond what the window's pickers hold, or a
+    // first day whose details would run past the calendar (pastTheCalendar), are told beside
+    // the way's date field.
     std::string scanDateMessage;
     std::string scanAgeMessage;
     std::string crlMessage;

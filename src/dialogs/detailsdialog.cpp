@@ -76,18 +76,22 @@ QGridLayout* newGrid(QGroupBox* box)
 } // namespace
 
 DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate today, Actions actions,
-                             QWidget* parent)
-    : QDialog(parent), m_calculation(calculation), m_actions(std::move(actions))
+                             QWidget* parent, const std::optional<calculator::FieldValues>& fields)
+    : QDialog(parent), m_calculation(calculation), m_fields(fields), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("DetailsDialog"));
     setWindowTitle(QStringLiteral("Details"));
     // A fixed-size dialog: a title and a close box, nothing to maximise or minimise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setAccessibleDescription(QStringLiteral(
-        "Weeks pregnant, trimester and the usual milestones of the last calculation."));
     // The first layout gives the rows; refresh() fills them.
-    m_details = report::makeDetails(m_calculation, widgets::toDate(today));
+    m_details = report::makeDetails(m_calculation, widgets::toDate(today), m_fields);
+    // Heard as the dialog opens, before the field that has the focus.
+    QStringList description{QStringLiteral(
+        "Weeks pregnant, trimester and the usual milestones of the last calculation.")};
+    for (const std::string& warning : m_details.warnings)
+        description << fromCore(warning);
+    setAccessibleDescription(description.join(QLatin1Char(' ')));
 
     // Installed below the content, within the screen, with the buttons.
     auto* layout = new QVBoxLayout;
@@ -101,6 +105,24 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
         values.clear();
         captions.clear();
     };
+
+    // What the dates come from and what to know before trusting them, above every date. Tab
+    // reaches each sentence, as it does the values.
+    const auto addSentence = [this, layout](const std::string& text) {
+        QLabel* sentence = newNote(this);
+        sentence->setText(fromCore(text));
+        sentence->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        sentence->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(sentence);
+        return sentence;
+    };
+    m_inputsNote = addSentence(m_details.inputsNote);
+    m_inputsNote->setObjectName(QStringLiteral("DetailsInputs"));
+    for (const std::string& warning : m_details.warnings) {
+        QLabel* sentence = addSentence(warning);
+        sentence->setObjectName(QStringLiteral("DetailsWarning"));
+        m_warnings.push_back(sentence);
+    }
 
     auto* calculationBox = new QGroupBox(QStringLiteral("Calculation"), this);
     calculationBox->setObjectName(QStringLiteral("DetailsCalculation"));
@@ -149,6 +171,15 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     layout->addWidget(m_uncertaintyNote);
     m_adviceNote = newNote(this);
     layout->addWidget(m_adviceNote);
+    if (m_details.pastTheCalendar) {
+        // No date to count on: the inputs, why there are no dates, and the advice, as wide as
+        // the details usually are, so that the sentences wrap as their room was reckoned.
+        calculationBox->setMinimumWidth(m_timeline->sizeHint().width());
+        for (QWidget* dated :
+             {static_cast<QWidget*>(onDateBox), static_cast<QWidget*>(m_timeline),
+              static_cast<QWidget*>(milestoneBox), static_cast<QWidget*>(m_uncertaintyNote)})
+            dated->hide();
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     m_copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
@@ -168,6 +199,9 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     m_close->setIcon(QIcon()); // as plain as its neighbours in every look
     // Enter closes, as in any message; the other buttons take Space or their letter.
     m_close->setDefault(true);
+    // Nothing to take away past the calendar.
+    for (QPushButton* takeAway : {m_copy, m_save, m_print})
+        takeAway->setEnabled(!m_details.pastTheCalendar);
     widgets::layOutWithinScreen(this, layout, buttons, layout->spacing());
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -203,6 +237,8 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     title.setBold(true);
     for (QWidget* child : findChildren<QWidget*>())
         child->setFont(qobject_cast<QGroupBox*>(child) ? title : font);
+    for (QLabel* warning : m_warnings)
+        warning->setFont(title);
 
     // The values of all three boxes start at one line.
     int captionWidth = onCaption->sizeHint().width();
@@ -213,7 +249,11 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     for (QGridLayout* grid : {calculationGrid, onDateGrid, milestoneGrid})
         grid->setColumnMinimumWidth(0, captionWidth);
     refresh();
-    m_onDate->setFocus(Qt::OtherFocusReason);
+    // Past the calendar the first warning says why there are no dates.
+    if (m_details.pastTheCalendar)
+        m_warnings.front()->setFocus(Qt::OtherFocusReason);
+    else
+        m_onDate->setFocus(Qt::OtherFocusReason);
 }
 
 QString DetailsDialog::lastAnnouncement() const
@@ -239,7 +279,7 @@ void DetailsDialog::announceOnDate()
 
 void DetailsDialog::refresh()
 {
-    m_details = report::makeDetails(m_calculation, widgets::toDate(m_onDate->date()));
+    m_details = report::makeDetails(m_calculation, widgets::toDate(m_onDate->date()), m_fields);
     const auto show = [](const std::vector<Value>& shown, const std::vector<report::Row>& rows) {
         for (std::size_t i = 0; i < shown.size() && i < rows.size(); ++i) {
             const QString value = fromCore(rows[i].value);

@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -41,8 +42,10 @@ public:
         std::function<void(QWidget* parent, const report::Details&)> print;
     };
 
+    // `fields`: what the window's fields hold now, which the details compare with the inputs.
     DetailsDialog(const calculator::AgeInputs& calculation, QDate today, Actions actions,
-                  QWidget* parent);
+                  QWidget* parent,
+                  const std::optional<calculator::FieldValues>& fields = std::nullopt);
 
     DatePicker* onDatePicker() const { return m_onDate; }
     const report::Details& details() const { return m_details; }
@@ -55,6 +58,9 @@ public:
     // What a screen reader last heard from the dialog.
     QString lastAnnouncement() const;
     TimelineWidget* timeline() const { return m_timeline; }
+    // The sentences above the dates: the inputs', then each warning.
+    QLabel* inputsNote() const { return m_inputsNote; }
+    const std::vector<QLabel*>& warnings() const { return m_warnings; }
 
 private:
     struct Value
@@ -67,6 +73,7 @@ private:
     void announceOnDate();
 
     calculator::AgeInputs m_calculation;
+    std::optional<calculator::FieldValues> m_fields;
     Actions m_actions;
     report::Details m_details;
     DatePicker* m_onDate = nullptr;
@@ -74,6 +81,8 @@ private:
     std::vector<Value> m_onDateValues;
     std::vector<Value> m_milestoneValues;
     TimelineWidget* m_timeline = nullptr;
+    QLabel* m_inputsNote = nullptr;
+    std::vector<QLabel*> m_warnings;
     QLabel* m_countNote = nullptr;
     QLabel* m_practiceNote = nullptr;
     QLabel* m_uncertaintyNote = nullptr;

@@ -140,11 +140,12 @@ QString calendarFileName(const calculator::AgeInputs& calculation)
 }
 
 void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calculation,
-                      const std::string& seriesId, const QDateTime& now)
+                      const std::string& seriesId, const QDateTime& now,
+                      const std::vector<std::string>& warnings)
 {
     const std::optional<std::string> text = report::iCalendarText(
         calculation, seriesId,
-        std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}});
+        std::chrono::sys_seconds{std::chrono::seconds{now.toSecsSinceEpoch()}}, warnings);
     if (!text) {
         throw widgets::Error(
             QStringLiteral("These dates reach beyond the year 9999, which a calendar "
@@ -156,7 +157,13 @@ void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calc
 QString summaryHtml(const report::Details& d)
 {
     QString page = QStringLiteral("<h2>Ovalith: due date details</h2>");
-    page += QStringLiteral("<h3>Calculation</h3>") + rowsHtml(d.calculation);
+    // The sentence naming the inputs, then the warnings, head the calculation's rows.
+    page += QStringLiteral("<p>%1</p>").arg(html(d.inputsNote));
+    for (const std::string& warning : d.warnings)
+        page += QStringLiteral("<p><b>%1</b></p>").arg(html(warning));
+    page += rowsHtml(d.calculation);
+    if (d.pastTheCalendar)
+        return page + QStringLiteral("<p><i>%1</i></p>").arg(html(d.adviceNote));
     page += QStringLiteral("<h3>On %1</h3>")
                 .arg(html(calculator::datePhrase(d.on, calculator::DateSpacing::Plain)));
     page += rowsHtml(d.onDate);

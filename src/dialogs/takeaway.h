@@ -29,9 +29,11 @@ QString calendarFileName(const calculator::AgeInputs& calculation);
 // Writes the calendar file through a new file that then replaces the old, so a failure leaves
 // any earlier file whole; by the settings file's rules for links and other users' files in
 // shared folders. Throws widgets::Error naming the file and why, and that nothing was changed.
-// The events' UIDs come from seriesId (report::seriesFor).
+// The events' UIDs come from seriesId (report::seriesFor); each event's description carries
+// `warnings` (report::warningsFor).
 void saveCalendarFile(const QString& fileName, const calculator::AgeInputs& calculation,
-                      const std::string& seriesId, const QDateTime& now);
+                      const std::string& seriesId, const QDateTime& now,
+                      const std::vector<std::string>& warnings = {});
 
 // The one-page summary as rich text.
 QString summaryHtml(const report::Details& details);

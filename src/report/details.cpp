@@ -30,25 +30,55 @@ void addRows(std::string& text, const std::vector<Row>& rows)
 
 } // namespace
 
-Details makeDetails(const calculator::AgeInputs& calculation, Date on)
+std::vector<std::string> warningsFor(const calculator::AgeInputs& calculation,
+                                     const std::optional<calculator::FieldValues>& fields)
+{
+    std::vector<std::string> warnings;
+    if (calculator::pastTheCalendar(calculation))
+        warnings.emplace_back(calculator::kPastTheCalendar);
+    if (std::string lengths =
+            calculator::lengthsWarning(calculation.cycleDays, calculation.lutealDays);
+        !lengths.empty())
+        warnings.push_back(std::move(lengths));
+    if (fields) {
+        if (std::string changed = calculator::fieldsChangedSentence(calculation, *fields);
+            !changed.empty())
+            warnings.push_back(std::move(changed));
+    }
+    return warnings;
+}
+
+Details makeDetails(const calculator::AgeInputs& calculation, Date on,
+                    const std::optional<calculator::FieldValues>& fields)
 {
     using namespace calculator;
-    const AgeResult result = CalcAge(calculation);
-    const Date due = result.dueDate;
-    const Date countStart = countStartFor(due);
     const auto plain = [](Date date) { return datePhrase(date, DateSpacing::Plain); };
 
     Details d;
     d.on = on;
+    d.inputsNote = inputsSentence(calculation);
+    d.warnings = warningsFor(calculation, fields);
     d.calculation = {
         {"First day of last period", plain(calculation.firstDay)},
         {"Average length of cycles", daysText(calculation.cycleDays)},
         {"Average luteal phase length", daysText(calculation.lutealDays)},
-        {"Due date", plain(due)},
-        {"Due window", plainDateRange(result.dueWindowFirst, result.dueWindowLast)},
-        {"Weeks counted from", plain(countStart)},
-        {"Conception date", plain(result.conceptionDate)},
     };
+    d.adviceNote = "Estimates from a rule of thumb, not medical advice.";
+    d.pastTheCalendar = calculator::pastTheCalendar(calculation);
+    if (d.pastTheCalendar)
+        return d;
+
+    const AgeResult result = CalcAge(calculation);
+    const Date due = result.dueDate;
+    const Date countStart = countStartFor(due);
+    d.calculation.insert(
+        d.calculation.end(),
+        {
+            {"Due date", plain(due)},
+            {"Due window", plainDateRange(result.dueWindowFirst, result.dueWindowLast)},
+            {"Weeks counted from", plain(countStart)},
+            {"Conception date", plain(result.conceptionDate)},
+        });
 
     const GestationalAge age = gestationalAgeOn(due, on);
     std::string weeks = weeksText(age);
@@ -83,7 +113,6 @@ Details makeDetails(const calculator::AgeInputs& calculation, Date on)
     }
     d.uncertaintyNote = "Only a few babies in a hundred arrive on their due date; most arrive "
                         "within about two weeks of it.";
-    d.adviceNote = "Estimates from a rule of thumb, not medical advice.";
     return d;
 }
 
@@ -91,15 +120,20 @@ std::string copyText(const Details& d)
 {
     std::string text;
     addLine(text, "Ovalith: due date details");
+    addLine(text, d.inputsNote);
+    for (const std::string& warning : d.warnings)
+        addLine(text, warning);
     addRows(text, d.calculation);
-    addLine(text, "On " + calculator::datePhrase(d.on, calculator::DateSpacing::Plain) + ":");
-    addRows(text, d.onDate);
-    addLine(text, d.countNote);
-    addLine(text, "Milestones:");
-    addRows(text, d.milestones);
-    addLine(text, d.practiceNote);
-    addRows(text, d.otherResults);
-    addLine(text, d.uncertaintyNote);
+    if (!d.pastTheCalendar) {
+        addLine(text, "On " + calculator::datePhrase(d.on, calculator::DateSpacing::Plain) + ":");
+        addRows(text, d.onDate);
+        addLine(text, d.countNote);
+        addLine(text, "Milestones:");
+        addRows(text, d.milestones);
+        addLine(text, d.practiceNote);
+        addRows(text, d.otherResults);
+        addLine(text, d.uncertaintyNote);
+    }
     addLine(text, d.adviceNote);
     return text;
 }

@@ -7,7 +7,9 @@
 // text lists them and the printed page sets them out. No Qt: the window only shows these.
 
 #include "calculator/calcage.h"
+#include "calculator/inputchecks.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ struct Row
 struct Details
 {
     Date on; // the date the weeks pregnant and the foetal age are counted on
+
+    // Above every date: the inputs the dates come from, then what a reader must know before
+    // trusting them, in this order: dates past the calendar, lengths a parent cannot have,
+    // fields in the window that no longer hold these inputs.
+    std::string inputsNote;
+    std::vector<std::string> warnings;
+    // Past the calendar only the inputs' rows are filled: no date to show or take away.
+    bool pastTheCalendar = false;
 
     // First day, the two lengths, due date, due window, the count's first day, conception date.
     std::vector<Row> calculation;
@@ -42,7 +52,13 @@ struct Details
 };
 
 // The details of a calculation the window ran, with the weeks and foetal age counted on `on`.
-Details makeDetails(const calculator::AgeInputs& calculation, Date on);
+// With `fields`, what the window's fields hold now, compared with the calculation's inputs.
+Details makeDetails(const calculator::AgeInputs& calculation, Date on,
+                    const std::optional<calculator::FieldValues>& fields = std::nullopt);
+
+// The warnings of Details, for a take-away that has no Details (the calendar file).
+std::vector<std::string> warningsFor(const calculator::AgeInputs& calculation,
+                                     const std::optional<calculator::FieldValues>& fields);
 
 // Plain text to paste into a message, for a reader who has not seen the window: a heading,
 // then each fact once, labelled, one per line, each ending in "\n".

@@ -5,6 +5,7 @@
 
 #include "calculator/datephrase.h"
 #include "calculator/gestation.h"
+#include "calculator/inputchecks.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,8 @@ std::string basicDate(Date date)
     return text;
 }
 
-std::string eventDescription(const calculator::AgeInputs& in, Date due)
+std::string eventDescription(const calculator::AgeInputs& in, Date due,
+                             const std::vector<std::string>& warnings)
 {
     std::string text = "Estimated by Ovalith from the first day of the last period, " +
                        calculator::datePhrase(in.firstDay, calculator::DateSpacing::Plain) +
@@ -40,6 +42,8 @@ std::string eventDescription(const calculator::AgeInputs& in, Date due)
                        " days and a luteal phase of " + std::to_string(in.lutealDays) +
                        " days; due date " +
                        calculator::datePhrase(due, calculator::DateSpacing::Plain) + ".\n";
+    for (const std::string& warning : warnings)
+        text += warning + '\n';
     text += "These are the usual times; local practice varies.\n";
     text += "Only a few babies in a hundred arrive on their due date; most arrive within about "
             "two weeks of it.\n";
@@ -140,10 +144,11 @@ std::string eventUid(std::string_view seriesId, std::string_view kind)
 }
 
 std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& in,
-                                          std::string_view seriesId)
+                                          std::string_view seriesId,
+                                          const std::vector<std::string>& warnings)
 {
     const Date due = calculator::dueDateFor(in.firstDay, in.cycleDays, in.lutealDays);
-    const std::string description = eventDescription(in, due);
+    const std::string description = eventDescription(in, due, warnings);
 
     std::vector<CalendarEvent> events;
     for (const calculator::Milestone& m : calculator::milestonesAndTrimesters(due)) {
@@ -161,9 +166,12 @@ std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& in,
 }
 
 std::optional<std::string> iCalendarText(const calculator::AgeInputs& in, std::string_view seriesId,
-                                         std::chrono::sys_seconds stamp)
+                                         std::chrono::sys_seconds stamp,
+                                         const std::vector<std::string>& warnings)
 {
-    const std::vector<CalendarEvent> events = calendarEvents(in, seriesId);
+    if (calculator::pastTheCalendar(in))
+        return std::nullopt;
+    const std::vector<CalendarEvent> events = calendarEvents(in, seriesId, warnings);
     const Date stampDay = std::chrono::floor<Days>(stamp);
     if (stampDay < kFirstWritable || stampDay > kLastWritable)
         return std::nullopt;

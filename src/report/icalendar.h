@@ -64,14 +64,18 @@ std::optional<CalendarSeries> readSeries(std::string_view id, std::string_view f
 std::string eventUid(std::string_view seriesId, std::string_view kind);
 
 // In date order: early dating scan, second trimester, mid-pregnancy scan, third trimester, full
-// term, due window, due date, 42+0.
+// term, due window, due date, 42+0. Each description names the inputs, then `warnings` (as
+// report::warningsFor gives them), a line each.
 std::vector<CalendarEvent> calendarEvents(const calculator::AgeInputs& calculation,
-                                          std::string_view seriesId);
+                                          std::string_view seriesId,
+                                          const std::vector<std::string>& warnings = {});
 
-// The whole file, CRLF line ends, lines folded. Empty when a date, or the day after an event,
-// falls outside the years 1 to 9999, which the format cannot hold. `stamp` is DTSTAMP.
+// The whole file, CRLF line ends, lines folded. Empty when the inputs give dates past the
+// calendar (calculator::pastTheCalendar) or the stamp falls outside the years 1 to 9999, which
+// the format cannot hold. `stamp` is DTSTAMP.
 std::optional<std::string> iCalendarText(const calculator::AgeInputs& calculation,
-                                         std::string_view seriesId, std::chrono::sys_seconds stamp);
+                                         std::string_view seriesId, std::chrono::sys_seconds stamp,
+                                         const std::vector<std::string>& warnings = {});
 
 // TEXT value escaping: backslash, semicolon and comma get a backslash, a line break becomes
 // "\n" (CR LF and a lone CR count as one).

@@ -4,6 +4,7 @@
 #include "window/agedate.h"
 
 #include "calculator/announcement.h"
+#include "calculator/inputchecks.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/startfrom.h"
 #include "dialogs/takeaway.h"
@@ -16,6 +17,7 @@
 #include "widgets/datepicker.h"
 #include "widgets/dates.h"
 #include "widgets/error.h"
+#include "widgets/integers.h"
 #include "window/conversions.h"
 #include "window/platform.h"
 
@@ -230,7 +232,31 @@ void TForm1::announceResults()
 {
     if (m_lastCalculation)
         m_components.announcer->announce(
-            QString::fromStdString(calculator::resultsAnnouncement(*m_lastCalculation)));
+            QString::fromStdString(calculator::goAnnouncement(*m_lastCalculation)));
+}
+
+calculator::FieldValues TForm1::currentFields() const
+{
+    return {widgets::toDate(m_components.DateTimePickerBD->date()),
+            widgets::TryStrToInt(m_components.CycleLength->text()),
+            widgets::TryStrToInt(m_components.LutealPhase->text())};
+}
+
+void TForm1::checkFieldsMatch()
+{
+    // Said once when the fields leave the results on show behind; again only after they have
+    // matched once more.
+    const bool match =
+        !m_lastCalculation || calculator::fieldsMatch(*m_lastCalculation, currentFields());
+    if (match) {
+        m_fieldsChangedSaid = false;
+        return;
+    }
+    if (m_fieldsChangedSaid)
+        return;
+    m_fieldsChangedSaid = true;
+    m_components.announcer->announce(QString::fromStdString(
+        calculator::fieldsChangedSentence(*m_lastCalculation, currentFields())));
 }
 
 void TForm1::ClearEd(QObject*)
@@ -383,6 +409,7 @@ void TForm1::CalcAge()
 void TForm1::setLastCalculation(std::optional<calculator::AgeInputs> inputs)
 {
     m_lastCalculation = std::move(inputs);
+    m_fieldsChangedSaid = false;
     // Nothing to show or take along while the results are blank.
     for (QAction* action : {m_components.Details1, m_components.CopyResults1,
                             m_components.SaveToCalendar1, m_components.Print1}) {
@@ -399,7 +426,7 @@ void TForm1::DetailsClick(QObject*)
     actions.copy = [](const report::Details& details) { dialogs::copyDetails(details); };
     actions.save = [this](QWidget* parent) {
         handle([this, parent] {
-            // The dialog holds the window, so the results it shows are still the last ones.
+            // The dialog holds the window, so the results and fields are still the ones it shows.
             if (m_lastCalculation)
                 saveCalendar(parent, *m_lastCalculation);
         });
@@ -407,8 +434,8 @@ void TForm1::DetailsClick(QObject*)
     actions.print = [this](QWidget* parent, const report::Details& details) {
         handle([this, parent, &details] { printDetails(parent, details); });
     };
-    auto* dialog =
-        new dialogs::DetailsDialog(*m_lastCalculation, m_options.today(), std::move(actions), this);
+    auto* dialog = new dialogs::DetailsDialog(*m_lastCalculation, m_options.today(),
+                                              std::move(actions), this, currentFields());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Modal to this window only, and without a nested loop: the window waits, unchanged.
     dialog->open();
@@ -418,8 +445,9 @@ void TForm1::CopyResultsClick(QObject*)
 {
     if (!m_lastCalculation)
         return;
-    dialogs::copyDetails(
-        report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+    refusePastTheCalendar(*m_lastCalculation);
+    dialogs::copyDetails(report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today()),
+                                             currentFields()));
     m_components.announcer->announce(QStringLiteral("Copied"));
 }
 
@@ -431,20 +459,31 @@ void TForm1::SaveToCalendarClick(QObject*)
 
 void TForm1::PrintClick(QObject*)
 {
-    if (m_lastCalculation)
-        printDetails(this,
-                     report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today())));
+    if (!m_lastCalculation)
+        return;
+    refusePastTheCalendar(*m_lastCalculation);
+    printDetails(this, report::makeDetails(*m_lastCalculation, widgets::toDate(m_options.today()),
+                                           currentFields()));
+}
+
+void TForm1::refusePastTheCalendar(const calculator::AgeInputs& calculation) const
+{
+    // The window's own labels show such dates by design; nothing taken away does.
+    if (calculator::pastTheCalendar(calculation))
+        throw widgets::Error(fromCore(calculator::kPastTheCalendar));
 }
 
 void TForm1::saveCalendar(QWidget* parent, const calculator::AgeInputs& calculation)
 {
+    refusePastTheCalendar(calculation);
     const QString suggested = dialogs::calendarFileName(calculation);
     const QString file = m_options.saveFileName ? m_options.saveFileName(parent, suggested)
                                                 : dialogs::askCalendarFileName(parent, suggested);
     if (file.isEmpty())
         return;
     const report::CalendarSeries series = report::seriesFor(m_calendarSeries, calculation.firstDay);
-    dialogs::saveCalendarFile(file, calculation, series.id, m_options.now());
+    dialogs::saveCalendarFile(file, calculation, series.id, m_options.now(),
+                              report::warningsFor(calculation, currentFields()));
     keepCalendarSeries(series);
     // Said where the user is: in the details, or in this window.
     const QString saved = QStringLiteral("Saved to ") + QDir::toNativeSeparators(file);
@@ -501,7 +540,7 @@ void TForm1::StartFrom1Click(QObject*)
         }
     }
     std::optional<calendar::Date> currentDueDate;
-    if (const auto& shown = lastCalculation())
+    if (const auto& shown = lastCalculation(); shown && !calculator::pastTheCalendar(*shown))
         currentDueDate =
             calculator::dueDateFor(shown->firstDay, shown->cycleDays, shown->lutealDays);
     auto* dialog =

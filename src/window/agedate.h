@@ -35,7 +35,9 @@
 // CalcAge (pickers, parameters, today -> AgeResult -> captions and DateTimePickerRD, applied in
 // order, stopping where the picker refuses the due date) -> Image1Click opens PnlInfo. The
 // inputs of the results on show (lastCalculation) go to the Details dialog, Copy Results, Save
-// to Calendar and Print, which build their texts through report::. Start From hands its first
+// to Calendar and Print, which build their texts through report::, with what the fields hold
+// now; calculator/inputchecks.h judges whether the dates lie within the calendar, whether the
+// lengths are usual and whether the fields still match, and words each. Start From hands its first
 // day back; the window puts it in and runs Go.
 // Showing or hiding a strip re-stacks the strips and resizes the window at once (layoutStrips).
 // Each Go, Reset and panel toggle ends by announcing its outcome (calculator/announcement.h)
@@ -44,6 +46,7 @@
 // error box.
 
 #include "calculator/calcage.h"
+#include "calculator/inputchecks.h"
 #include "report/icalendar.h"
 #include "window/localclock.h"
 
@@ -235,6 +238,12 @@ private:
     void layoutStrips();
     void handle(const std::function<void()>& handler);
     void announceResults();
+    // What the first-day field and the two lengths hold now.
+    calculator::FieldValues currentFields() const;
+    // Tells a screen reader once when the fields stop matching the results on show.
+    void checkFieldsMatch();
+    // Throws the sentence for the error box when the calculation's dates are past the calendar.
+    void refusePastTheCalendar(const calculator::AgeInputs& calculation) const;
     void showError(const QString& message);
     void setImage(int index);
     QAction* findThemeItem(const QString& name) const;
@@ -245,6 +254,7 @@ private:
     QActionGroup* m_themeGroup = nullptr;
     bool m_shown = false;
     std::optional<calculator::AgeInputs> m_lastCalculation;
+    bool m_fieldsChangedSaid = false; // since the fields last matched the results on show
     // The pregnancy the saved calendar events belong to (report::seriesFor), kept in the
     // settings file; Reset forgets it.
     std::optional<report::CalendarSeries> m_calendarSeries;

@@ -528,6 +528,17 @@ void TForm1::wireEvents()
             on([this] { ClearEd(m_components.DateTimePickerRD); }));
     connect(m_components.DateTimePickerBD, &widgets::DatePicker::closeUp, this,
             on([this] { Clear(m_components.DateTimePickerBD); }));
+    // A first day typed without the calendar and the lengths keep the results on show; a
+    // screen reader hears once that they no longer match. Checked after the other handlers of
+    // the same change: closing the calendar clears the results, and Reset and Start From set
+    // the fields and then clear the results or run Go.
+    const auto checkLater = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { checkFieldsMatch(); }, Qt::QueuedConnection);
+    };
+    connect(m_components.DateTimePickerBD, &widgets::DatePicker::changed, this, checkLater);
+    for (QLineEdit* edit : {m_components.CycleLength, m_components.LutealPhase})
+        connect(edit, &QLineEdit::textChanged, this, checkLater);
     connect(m_components.Image1, &widgets::ImageBox::clicked, this,
             on([this] { Image1Click(m_components.Image1); }));
     // A text too long for a length is bad input like any other: the error box says so.

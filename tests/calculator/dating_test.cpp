@@ -358,9 +358,14 @@ TEST_F(WorkOut, ExtremesThatStillFitThePickers)
     in.way = DatingWay::Conception;
     in.conceptionDate = encodeDate(1601, 1, 15);
     EXPECT_EQ(workOutDating(in).firstDay, encodeDate(1601, 1, 1));
+    // The due window has to end, a day before the calendar does, within 9999.
     in.today = encodeDate(9999, 12, 31);
-    in.conceptionDate = encodeDate(9999, 12, 31) - Days{280 - 14};
-    EXPECT_EQ(workOutDating(in).dueDate, encodeDate(9999, 12, 31));
+    in.conceptionDate = encodeDate(9999, 12, 16) - Days{280 - 14};
+    EXPECT_EQ(workOutDating(in).dueDate, encodeDate(9999, 12, 16));
+    in.conceptionDate = *in.conceptionDate + Days{1};
+    EXPECT_FALSE(workOutDating(in).acceptable());
+    EXPECT_EQ(workOutDating(in).conceptionDateMessage,
+              "This gives dates before 1601 or after 9999.");
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 
 #include "calculator/announcement.h"
 #include "calculator/calcage.h"
+#include "calculator/inputchecks.h"
 #include "dialogs/detailsdialog.h"
 #include "dialogs/timelinewidget.h"
 #include "report/details.h"
 #include "report/icalendar.h"
+#include "widgets/announcer.h"
 #include "widgets/dates.h"
 #include "window/conversions.h"
 
@@ -369,8 +371,8 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
     dialogs::DetailsDialog* dialog = openDetails();
     ASSERT_NE(dialog, nullptr);
     // Tab walks the picker, the counts on its date, the timeline's marks one by one, the
-    // milestones, the four buttons, the calculation's values, then starts again: every value
-    // read top to bottom, each named by its caption.
+    // milestones, the four buttons, the sentence naming the inputs, the calculation's values,
+    // then starts again: every value read top to bottom, each named by its caption.
     const auto values = [dialog](const char* box) {
         QList<QWidget*> found;
         for (QLabel* label : dialog->findChild<QGroupBox*>(QLatin1String(box))
@@ -399,7 +401,8 @@ TEST_F(DetailsTest, KeyboardOnlyAndClosingLeavesTheWindowAsItWas)
     const QList<QWidget*> order = QList<QWidget*>(values("DetailsMilestones"))
                                   << dialog->copyButton() << dialog->saveButton()
                                   << dialog->printButton() << dialog->closeButton()
-                                  << values("DetailsCalculation") << dialog->onDatePicker();
+                                  << dialog->inputsNote() << values("DetailsCalculation")
+                                  << dialog->onDatePicker();
     EXPECT_EQ(values("DetailsMilestones").size(),
               static_cast<qsizetype>(dialog->details().milestones.size()));
     for (QWidget* next : order)
@@ -687,16 +690,18 @@ TEST_F(DetailsTest, AFailedSaveSaysSoAndKeepsTheEarlierFileWhole)
     EXPECT_EQ(
         QDir(path({})).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 
-    // Dates a calendar file cannot hold: the due window reaches into the year 10000.
+    // Dates a calendar file cannot hold: the due window reaches into the year 10000. Said before
+    // a file is asked for.
     errors.clear();
     calendarFile = path(QStringLiteral("late.ics"));
     form->components().DateTimePickerBD->setDate(QDate(9999, 3, 20));
     form->components().Calculate->click();
     ASSERT_TRUE(errors.empty());
+    const qsizetype asked = suggestedNames.size();
     form->components().SaveToCalendar1->trigger();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(str(errors[0].text), "These dates reach beyond the year 9999, which a calendar file "
-                                   "cannot hold. Nothing was saved.");
+    EXPECT_EQ(str(errors[0].text), calculator::kPastTheCalendar);
+    EXPECT_EQ(suggestedNames.size(), asked);
     EXPECT_FALSE(QFile::exists(calendarFile));
 }
 
@@ -1050,6 +1055,276 @@ TEST_F(DetailsTest, NothingIsCutOffInAnyLook)
         QApplication::processEvents();
     }
     EXPECT_TRUE(errors.empty());
+}
+
+// The text of a saved calendar file with its folded lines joined and its escapes undone.
+QString unfoldedCalendar(const QString& file)
+{
+    QString text = QString::fromUtf8(readAll(file));
+    text.remove(QStringLiteral("\r\n "));
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\\,"), QStringLiteral(","));
+    text.replace(QStringLiteral("\\;"), QStringLiteral(";"));
+    return text;
+}
+
+// What pdftotext reads on the printed page, on one line.
+QString printedText(const QString& pdf)
+{
+    return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+}
+
+// Every text the dialog shows, one a line.
+QString shownText(QDialog* dialog)
+{
+    QString all;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(dialog))
+            all += label->text() + u'\n';
+    }
+    return all;
+}
+
+TEST_F(DetailsTest, DatesPastTheCalendarAreShownByTheWindowAloneAndNothingIsTakenAway)
+{
+    openWithSeams();
+    calendarFile = path(QStringLiteral("baby.ics"));
+    printFile = path(QStringLiteral("details.pdf"));
+    const QString sentence = QString::fromUtf8(calculator::kPastTheCalendar.data(),
+                                               qsizetype(calculator::kPastTheCalendar.size()));
+
+    // The due date fits the due-date field; the due window ends in the year 10000, which the
+    // window's own label shows, as designed.
+    form->components().DateTimePickerBD->setDate(QDate(9999, 3, 20));
+    form->components().Calculate->click();
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(str(form->components().LblDue2->text()), "and the 8th  January  10000)");
+    ASSERT_TRUE(form->lastCalculation());
+
+    dialogs::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->warnings().size(), 1u);
+    EXPECT_EQ(dialog->warnings()[0]->text(), sentence);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->warnings()[0]);
+    EXPECT_TRUE(dialog->accessibleDescription().contains(sentence));
+    const QString shown = shownText(dialog);
+    EXPECT_FALSE(shown.contains(QStringLiteral("10000"))) << str(shown);
+    EXPECT_FALSE(shown.contains(QStringLiteral("December 9999"))) << str(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("20th March 9999"))) << str(shown); // an input
+    for (QPushButton* takeAway :
+         {dialog->copyButton(), dialog->saveButton(), dialog->printButton()})
+        EXPECT_FALSE(takeAway->isEnabled()) << str(takeAway->text());
+    dialog->close();
+    QApplication::processEvents();
+
+    // From the menu: the sentence in the error box, and nothing on the clipboard, in a file or
+    // on paper; the file and print dialogs are not even asked.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (QAction* takeAway : {form->components().CopyResults1, form->components().SaveToCalendar1,
+                              form->components().Print1}) {
+        SCOPED_TRACE(str(takeAway->text()));
+        errors.clear();
+        takeAway->trigger();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].text, sentence);
+    }
+    EXPECT_EQ(str(QGuiApplication::clipboard()->text()), "kept");
+    EXPECT_TRUE(dialogParents.isEmpty());
+    EXPECT_EQ(QDir(path({})).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // Further on, the window refuses the due date itself and nothing is left to take.
+    for (const char* cycle : {"2147483647", "-2147483648"}) {
+        SCOPED_TRACE(cycle);
+        errors.clear();
+        form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+        form->components().CycleLength->setText(QString::fromLatin1(cycle));
+        form->components().Calculate->click();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(str(errors[0].text), "Failed to set calendar date or time.");
+        EXPECT_FALSE(form->lastCalculation());
+        for (QAction* item : {form->components().Details1, form->components().CopyResults1,
+                              form->components().SaveToCalendar1, form->components().Print1})
+            EXPECT_FALSE(item->isEnabled()) << str(item->text());
+    }
+}
+
+TEST_F(DetailsTest, UnusualLengthsAreSaidAfterGoInDetailsAndInEveryTakeAway)
+{
+    openWithSeams();
+    calendarFile = path(QStringLiteral("baby.ics"));
+    printFile = path(QStringLiteral("details.pdf"));
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    // Pasted as a user would; typing it gives the same text (input_test).
+    ASSERT_TRUE(activate());
+    QLineEdit* cycle = form->components().CycleLength;
+    cycle->setFocus();
+    cycle->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("-28"));
+    QTest::keyClick(cycle, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(str(cycle->text()), "-28");
+    const int said = form->components().announcer->count();
+    form->components().Calculate->click();
+    ASSERT_TRUE(errors.empty());
+    const QString warning =
+        QStringLiteral("A cycle of -28 days is outside the usual 21\u201345: check the lengths.");
+
+    // Spoken once, after the results.
+    EXPECT_EQ(form->components().announcer->count(), said + 1);
+    EXPECT_TRUE(form->components().announcer->lastAnnouncement().endsWith(warning))
+        << str(form->components().announcer->lastAnnouncement());
+    // The window itself keeps its design: the results as the arithmetic gives them.
+    EXPECT_EQ(str(form->components().LblDueDate->text()), "Due Date:  11th  October  2013");
+
+    dialogs::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->warnings().size(), 1u);
+    EXPECT_EQ(dialog->warnings()[0]->text(), warning);
+    EXPECT_TRUE(dialog->warnings()[0]->isVisible());
+    QTest::keyClick(dialog->copyButton(), Qt::Key_Space);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(warning));
+    dialog->close();
+    QApplication::processEvents();
+
+    QGuiApplication::clipboard()->clear();
+    form->components().CopyResults1->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.split(u'\n').contains(warning)) << str(copied);
+    form->components().SaveToCalendar1->trigger();
+    form->components().Print1->trigger();
+    ASSERT_TRUE(errors.empty()) << str(errors[0].text);
+    const QString calendar = unfoldedCalendar(calendarFile);
+    EXPECT_EQ(calendar.count(warning), 8) << str(calendar); // in each event's description
+    const QString printed = printedText(printFile);
+    EXPECT_TRUE(printed.contains(warning)) << str(printed);
+}
+
+TEST_F(DetailsTest, FieldsChangedSinceGoAreSaidOnceAndInEveryTakeAway)
+{
+    openWithSeams();
+    calendarFile = path(QStringLiteral("baby.ics"));
+    printFile = path(QStringLiteral("details.pdf"));
+    calculateWorkedExample();
+    const QString inputs =
+        QStringLiteral("Worked out from the first day of last period 1st March "
+                       "2013, a cycle of 28 days and a luteal phase of 14 days.");
+    QGuiApplication::clipboard()->clear();
+    form->components().CopyResults1->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(inputs));
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("have changed")));
+
+    // A first day typed without opening the calendar keeps the results on show, by design.
+    const widgets::Announcer* announcer = form->components().announcer;
+    const int said = announcer->count();
+    ASSERT_TRUE(activate());
+    typeDateByField(form->components().DateTimePickerBD);
+    QApplication::processEvents();
+    EXPECT_EQ(results(), kWorkedExample);
+    const QString changed =
+        QStringLiteral("The window's fields have changed since these dates were worked out: the "
+                       "first day is now 17th March 2025. Press Go for dates from them.");
+    EXPECT_EQ(announcer->count(), said + 1);
+    EXPECT_EQ(announcer->lastAnnouncement(), changed);
+    // Said once: a length typed too adds nothing to hear.
+    QLineEdit* luteal = form->components().LutealPhase;
+    luteal->setFocus();
+    luteal->selectAll();
+    QTest::keyClicks(luteal, QStringLiteral("12"));
+    QApplication::processEvents();
+    EXPECT_EQ(announcer->count(), said + 1);
+    const QString bothChanged = QStringLiteral(
+        "The window's fields have changed since these dates were worked out: the first day is now "
+        "17th March 2025 and the luteal phase length is now 12 days. Press Go for dates from "
+        "them.");
+
+    dialogs::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->inputsNote()->text(), inputs);
+    ASSERT_EQ(dialog->warnings().size(), 1u);
+    EXPECT_EQ(dialog->warnings()[0]->text(), bothChanged);
+    EXPECT_EQ(str(value(dialog, QStringLiteral("Due date"))), "6th December 2013");
+    dialog->close();
+    QApplication::processEvents();
+
+    form->components().CopyResults1->trigger();
+    form->components().SaveToCalendar1->trigger();
+    form->components().Print1->trigger();
+    ASSERT_TRUE(errors.empty()) << str(errors[0].text);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(inputs + u'\n' + bothChanged + u'\n')) << str(copied);
+    const QString calendar = unfoldedCalendar(calendarFile);
+    EXPECT_EQ(calendar.count(bothChanged), 8) << str(calendar);
+    EXPECT_TRUE(calendar.contains(QStringLiteral("first day of the last period, 1st March 2013")));
+    const QString printed = printedText(printFile);
+    for (const QString& sentence : {inputs, bothChanged})
+        EXPECT_TRUE(printed.contains(sentence)) << str(sentence) << "\nnot in: " << str(printed);
+
+    // Matching again, nothing more to say; a new Go takes the fields and the sentence goes.
+    luteal->selectAll();
+    QTest::keyClicks(luteal, QStringLiteral("14"));
+    form->components().Calculate->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(announcer->lastAnnouncement().contains(QStringLiteral("have changed")));
+    form->components().CopyResults1->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("have changed")));
+    // Picking a first day from the calendar clears the results, as designed: nothing to say.
+    const int before = announcer->count();
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 2));
+    emit form->components().DateTimePickerBD->closeUp();
+    QApplication::processEvents();
+    EXPECT_EQ(announcer->count(), before);
+}
+
+TEST_F(DetailsTest, WarningsAreNotCutOffInAnyLook)
+{
+    openWithSeams();
+    // All three kinds of warning at once where they can be: odd lengths and a changed field;
+    // and the dialog past the calendar.
+    struct Case
+    {
+        const char* name;
+        QDate firstDay;
+        const char* cycle;
+        const char* luteal;
+    };
+    const Case cases[] = {{"odd lengths, changed fields", QDate(2013, 7, 28), "-28", "1000"},
+                          {"past the calendar", QDate(9999, 12, 31), "28", "400"}};
+    for (const Case& c : cases) {
+        form->components().DateTimePickerBD->setDate(c.firstDay);
+        form->components().CycleLength->setText(QString::fromLatin1(c.cycle));
+        form->components().LutealPhase->setText(QString::fromLatin1(c.luteal));
+        form->components().Calculate->click();
+        if (c.firstDay.year() < 9999)
+            form->components().LutealPhase->setText(QStringLiteral("13"));
+        for (QAction* look : form->components().Theme1->actions()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + str(look->text()));
+            look->trigger();
+            dialogs::DetailsDialog* dialog = openDetails();
+            ASSERT_NE(dialog, nullptr);
+            QApplication::processEvents();
+            EXPECT_FALSE(dialog->warnings().empty());
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(dialog))
+                    continue;
+                const QSize room = label->contentsRect().size();
+                if (label->wordWrap())
+                    EXPECT_GE(room.height(), label->heightForWidth(label->width()) -
+                                                 label->contentsMargins().top() -
+                                                 label->contentsMargins().bottom())
+                        << str(label->text());
+                else
+                    EXPECT_GE(room.width(),
+                              label->fontMetrics().horizontalAdvance(label->text().remove(u'&')))
+                        << str(label->text());
+                QWidget* frame = layoutFrame(label);
+                EXPECT_TRUE(
+                    frame->rect().contains(QRect(label->mapTo(frame, QPoint(0, 0)), label->size())))
+                    << str(label->text());
+            }
+            dialog->close();
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << str(errors[0].text);
 }
 
 } // namespace

@@ -396,6 +396,38 @@ TEST_F(StartFromTest, DifferenceFromTheDueDateOnShow)
     d->reject();
 }
 
+// Near the end of the calendar: no comparison with results whose details run past it, and no
+// first day whose own details would.
+TEST_F(StartFromTest, NothingPastTheCalendar)
+{
+    today = QDate(9999, 12, 31);
+    open();
+    errors.clear(); // the first calculation, from today, fails as designed
+    ASSERT_TRUE(activate());
+    form->components().DateTimePickerBD->setDate(QDate(9999, 3, 20)); // due window into 10000
+    form->components().Calculate->click();
+    ASSERT_TRUE(errors.empty());
+    dialogs::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->fields().differenceValue->isVisible());
+    d->fields().conceptionWay->click();
+    struct Row
+    {
+        QDate conception;
+        bool taken;
+    };
+    // The first day 14 days before; its due window must end by 30 December 9999.
+    const Row rows[] = {{QDate(9999, 3, 25), true}, {QDate(9999, 3, 26), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(str(row.conception.toString(Qt::ISODate)));
+        d->fields().conceptionDate->setDate(row.conception);
+        EXPECT_EQ(d->result().acceptable(), row.taken);
+        EXPECT_EQ(str(d->fields().conceptionDateMessage->text()),
+                  row.taken ? "" : "This gives dates before 1601 or after 9999.");
+    }
+    d->reject();
+}
+
 TEST_F(StartFromTest, KeyboardOnly)
 {
     open();

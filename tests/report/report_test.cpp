@@ -3,6 +3,7 @@
 
 #include "calculator/datephrase.h"
 #include "calculator/gestation.h"
+#include "calculator/inputchecks.h"
 #include "report/details.h"
 #include "report/icalendar.h"
 
@@ -66,6 +67,8 @@ TEST(Details, CopyTextOfTheWorkedExample)
     const report::Details d = report::makeDetails(AgeInputs{kMarch1, 28, 14, kMay1, true}, kMay1);
     EXPECT_EQ(report::copyText(d),
               "Ovalith: due date details\n"
+              "Worked out from the first day of last period 1st March 2013, a cycle of 28 days "
+              "and a luteal phase of 14 days.\n"
               "First day of last period: 1st March 2013\n"
               "Average length of cycles: 28 days\n"
               "Average luteal phase length: 14 days\n"
@@ -225,6 +228,92 @@ TEST(Details, CopyTextNamesEachFactOnce)
         const std::string facts = text.substr(0, text.find("Only a few babies"));
         for (const char* word : {"main window", "(Between", "Sign:", "Season:", "about two weeks"})
             EXPECT_EQ(facts.find(word), std::string::npos) << word;
+    }
+}
+
+// The warnings stand above every date, in a fixed order, and past the calendar no date is
+// given at all: only the inputs and why.
+TEST(Details, WarningsComeBeforeTheDatesAndPastTheCalendarNoDateIsGiven)
+{
+    const calculator::FieldValues changed{encodeDate(2013, 3, 5), -28, std::nullopt};
+    struct Row
+    {
+        const char* name;
+        AgeInputs in;
+        std::optional<calculator::FieldValues> fields;
+        std::vector<std::string> warnings;
+    };
+    const std::string kChanged = "The window's fields have changed since these dates were worked "
+                                 "out: the first day is now 5th March 2013 and the luteal phase "
+                                 "length is now no number. Press Go for dates from them.";
+    const std::string kCycle = "A cycle of -28 days is outside the usual 21\u201345: check the "
+                               "lengths.";
+    const Row rows[] = {
+        {"usual, fields not known", AgeInputs{kMarch1, 28, 14, kMay1, true}, std::nullopt, {}},
+        {"usual, fields matching",
+         AgeInputs{kMarch1, 28, 14, kMay1, true},
+         calculator::FieldValues{kMarch1, 28, 14},
+         {}},
+        {"odd cycle, fields changed",
+         AgeInputs{kMarch1, -28, 14, kMay1, true},
+         changed,
+         {kCycle, kChanged}},
+        {"past the calendar and odd",
+         AgeInputs{encodeDate(9999, 12, 31), 28, 400, kMay1, true},
+         std::nullopt,
+         {std::string(calculator::kPastTheCalendar),
+          "A luteal phase of 400 days is outside the usual 9\u201316 and longer than the cycle "
+          "of 28 days: check the lengths."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const report::Details d = report::makeDetails(row.in, kMay1, row.fields);
+        EXPECT_EQ(d.warnings, row.warnings);
+        EXPECT_EQ(report::warningsFor(row.in, row.fields), row.warnings);
+        std::string top = "Ovalith: due date details\n" + calculator::inputsSentence(row.in) + "\n";
+        for (const std::string& warning : row.warnings)
+            top += warning + "\n";
+        top += "First day of last period: ";
+        const std::string text = report::copyText(d);
+        EXPECT_EQ(text.substr(0, top.size()), top) << text;
+        EXPECT_EQ(d.pastTheCalendar, calculator::pastTheCalendar(row.in));
+        if (d.pastTheCalendar) {
+            // The inputs, the warnings and the advice: no date but the first day entered.
+            EXPECT_EQ(d.calculation.size(), 3u);
+            EXPECT_TRUE(d.onDate.empty() && d.milestones.empty() && d.otherResults.empty());
+            EXPECT_EQ(text.find("10000"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Due"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Milestones"), std::string::npos) << text;
+        }
+    }
+}
+
+// Where the details give no dates, the calendar file has none either, and the other way round.
+TEST(ICalendar, HoldsExactlyTheCalculationsWithinTheCalendar)
+{
+    const Date end = encodeDate(9999, 12, 31);
+    for (Date firstDay = end - calendar::Days{400}; firstDay <= end;
+         firstDay += calendar::Days{1}) {
+        for (const std::int32_t luteal : {14, 400}) {
+            const AgeInputs in{firstDay, 28, luteal, kMay1, true};
+            ASSERT_EQ(report::iCalendarText(in, kSeries, kStamp).has_value(),
+                      !calculator::pastTheCalendar(in))
+                << firstDay.time_since_epoch().count() << " " << luteal;
+        }
+    }
+}
+
+TEST(ICalendar, EachEventCarriesTheWarnings)
+{
+    const std::vector<std::string> warnings = {"First, warned.", "Second, warned."};
+    const auto events =
+        report::calendarEvents(AgeInputs{kMarch1, 28, 14, kMay1, true}, kSeries, warnings);
+    ASSERT_EQ(events.size(), 8u);
+    for (const report::CalendarEvent& e : events) {
+        EXPECT_NE(e.description.find("a luteal phase of 14 days; due date 6th December 2013.\n"
+                                     "First, warned.\nSecond, warned.\nThese are"),
+                  std::string::npos)
+            << e.description;
     }
 }
 

@@ -26,6 +26,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace windowtest {
 namespace {
@@ -290,6 +293,66 @@ TEST_F(WindowTest, ALengthRefusesWholeWhatWouldPassItsLimit)
     QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(form->cycleDays(), 30);
+}
+
+// A length takes a text by one rule however it comes, as the design has it: any text, a sign
+// included, up to the limit above; Go then reads it, and judges what is not a whole number.
+TEST_F(WindowTest, ALengthTakesATextTypedOrPastedAlike)
+{
+    open();
+    ASSERT_TRUE(activate());
+    QLineEdit* cycle = form->components().CycleLength;
+    struct Way
+    {
+        const char* name;
+        std::function<void(const QString&)> enter;
+    };
+    const Way ways[] = {
+        {"typed", [cycle](const QString& text) { QTest::keyClicks(cycle, text); }},
+        {"typed, the sign on the keypad",
+         [cycle](const QString& text) {
+             for (const QChar c : text) {
+                 if (c == u'-')
+                     QTest::keyClick(cycle, Qt::Key_Minus, Qt::KeypadModifier);
+                 else
+                     QTest::keyClicks(cycle, QString(c));
+             }
+         }},
+        {"pasted",
+         [cycle](const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QTest::keyClick(cycle, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    struct Row
+    {
+        const char* text;
+        std::optional<std::int32_t> cycleDays; // empty: Go says it is no whole number
+    };
+    const Row rows[] = {{"-28", -28}, {"-", std::nullopt}, {"+30", 30},
+                        {"0", 0},     {"1000", 1000},      {"2x", std::nullopt}};
+    for (const Way& way : ways) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(way.name) + ": " + row.text);
+            errors.clear();
+            cycle->setFocus();
+            cycle->selectAll();
+            cycle->del();
+            way.enter(QString::fromLatin1(row.text));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(str(cycle->text()), row.text);
+            EXPECT_TRUE(errors.empty());
+            form->components().Calculate->click();
+            if (row.cycleDays) {
+                EXPECT_TRUE(errors.empty());
+                EXPECT_EQ(form->cycleDays(), *row.cycleDays);
+            } else {
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_EQ(str(errors[0].text),
+                          "''" + std::string(row.text) + "'' is not a valid integer value.");
+            }
+        }
+    }
 }
 
 TEST_F(WindowTest, EveryPixelOfTheDropDownButtonOpensTheCalendarAndNoneStepsTheDate)

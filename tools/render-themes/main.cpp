@@ -12,6 +12,9 @@
 //   <look>-startfrom.png "Start From Scan or Transfer": a crown-rump length taken, and a
 //                        transfer date refused
 //   <look>-details.png   the Details dialog beside the window, its date picker focused
+//   <look>-details-warnings.png  the same after Go with lengths a parent cannot have, the
+//                        first day typed anew since
+//   <look>-details-past.png      the same for inputs whose dates run past the calendar
 // Usage: render_themes <output folder>   (QT_SCALE_FACTOR=2 gives the dense-screen look)
 #include "dialogs/detailsdialog.h"
 #include "dialogs/startfrom.h"
@@ -173,6 +176,53 @@ void renderStartFrom(TForm1& form, const QString& name)
         delete shot;
 }
 
+// Details with its warnings showing, from the inputs that give them; the window's own inputs
+// and results are put back after.
+void renderDetailsWarnings(TForm1& form, const QString& name)
+{
+    const auto& c = form.components();
+    const QDate firstDay = c.DateTimePickerBD->date();
+    struct Scene
+    {
+        const char* suffix;
+        QDate firstDay;
+        const char* cycle;
+        const char* luteal;
+        const char* lutealAfterGo; // a field changed since Go
+    };
+    const Scene scenes[] = {{"-details-warnings", QDate(2025, 1, 28), "-28", "1000", "13"},
+                            {"-details-past", QDate(9999, 12, 31), "28", "400", nullptr}};
+    for (const Scene& scene : scenes) {
+        c.DateTimePickerBD->setDate(scene.firstDay);
+        c.CycleLength->setText(QString::fromLatin1(scene.cycle));
+        c.LutealPhase->setText(QString::fromLatin1(scene.luteal));
+        c.Calculate->click();
+        if (scene.lutealAfterGo)
+            c.LutealPhase->setText(QString::fromLatin1(scene.lutealAfterGo));
+        c.Details1->trigger();
+        settle();
+        auto* details = form.findChild<dialogs::DetailsDialog*>();
+        if (!details || details->warnings().empty()) {
+            std::fprintf(stderr, "no warnings in Details for %s%s\n", qPrintable(name),
+                         scene.suffix);
+            ++g_failures;
+        }
+        if (details) {
+            details->move(form.geometry().right() + 12, form.geometry().top());
+            details->activateWindow();
+            settle();
+            saveScene({&form, details}, name + QString::fromLatin1(scene.suffix));
+            details->close();
+            settle();
+        }
+    }
+    c.DateTimePickerBD->setDate(firstDay);
+    c.CycleLength->setText(QStringLiteral("28"));
+    c.LutealPhase->setText(QStringLiteral("14"));
+    c.Calculate->click();
+    settle();
+}
+
 void renderLook(TForm1& form, const QString& look)
 {
     QAction* item = themeItem(form, look);
@@ -230,6 +280,7 @@ void renderLook(TForm1& form, const QString& look)
         std::fprintf(stderr, "the Details dialog did not open in %s\n", qPrintable(look));
         ++g_failures;
     }
+    renderDetailsWarnings(form, name);
 
     // A click on the picker's arrow, at its right end.
     auto* picker = form.components().DateTimePickerRD;
