@@ -323,6 +323,35 @@ std::optional<Codec> Codec::byName(std::string_view name)
     return c;
 }
 
+bool Codec::agreesWith(std::string_view declared) const
+{
+    const auto named = [declared](std::string_view family, std::string_view order) {
+        return equalsIgnoringCase(declared, family) ||
+               equalsIgnoringCase(declared, std::string(family) + std::string(order));
+    };
+    switch (m_kind) {
+    case Kind::Utf8:
+        return equalsIgnoringCase(declared, "UTF-8") || equalsIgnoringCase(declared, "UTF8");
+    case Kind::Utf16LE:
+        return named("UTF-16", "LE");
+    case Kind::Utf16BE:
+        return named("UTF-16", "BE");
+    case Kind::Utf32LE:
+        return named("UTF-32", "LE");
+    case Kind::Utf32BE:
+        return named("UTF-32", "BE");
+    case Kind::Ascii:
+    case Kind::Platform:
+        break;
+    }
+    return false;
+}
+
+Codec Codec::writtenBackAs() const
+{
+    return m_kind == Kind::Utf32LE || m_kind == Kind::Utf32BE ? utf8() : *this;
+}
+
 std::optional<Codec> Codec::bySignature(std::string_view b, std::size_t* bomSize)
 {
     const auto starts = [&](std::string_view p) { return b.substr(0, p.size()) == p; };

@@ -45,6 +45,15 @@ public:
     static Codec utf8();
     static Codec ascii();
 
+    // True when a declaration's encoding name agrees with what this codec's signature showed:
+    // "UTF-16" or the byte order's own "UTF-16LE" or "UTF-16BE" for UTF-16, and so on. Never
+    // fails; false for a codec found by name.
+    bool agreesWith(std::string_view declared) const;
+
+    // The codec a file read in this one is written back in: itself, except UTF-8 for UTF-32,
+    // which few XML tools read. Never fails.
+    Codec writtenBackAs() const;
+
     // The bytes as UTF-8. On failure (bytes that are not valid in this encoding): nullopt; no
     // byte is ever skipped or replaced.
     std::optional<std::string> decode(std::string_view bytes) const;

@@ -5,7 +5,7 @@
 
 #include "settings/asciitext.h"
 #include "settings/charset.h"
-#include "settings/xmlconformance.h"
+#include "settings/xmlreader.h"
 #include "settings/xmlwriter.h"
 
 #include <cstdint>
@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 namespace settings {
 
 namespace {
-
-// Fragment mode keeps text outside the root, so that such a file can be refused instead of
-// being silently cleaned up. No end-of-line or attribute normalisation: values come back as
-// they were written. Every whitespace text is kept: it is the layout the file is written back
-// in.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_comments |
-                                   pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype |
-                                   pugi::parse_ws_pcdata | pugi::parse_fragment;
 
 bool isWhitespace(std::string_view s)
 {
@@ -70,38 +62,6 @@ bool isSettingsDocument(const pugi::xml_document& doc)
     return elements == 1 && std::string_view(doc.document_element().name()) == "Configuration";
 }
 
-// True when no reference in the node made its text invalid UTF-8 (a surrogate's number).
-bool holdsValidText(pugi::xml_node n)
-{
-    for (pugi::xml_attribute a : n.attributes()) {
-        if (!isValidUtf8(a.value())) {
-            return false;
-        }
-    }
-    return isValidUtf8(n.value());
-}
-
-// Checks the depth and the text, and drops the empty texts a "&#0;" leaves (they write
-// nothing, so they would not read back). On failure (nesting deeper than kMaxDepth, or a
-// reference to a surrogate): false.
-bool settleTree(pugi::xml_document& doc)
-{
-    int depth = 1;
-    for (pugi::xml_node n = doc.first_child(); n;) {
-        if ((depth > kMaxDepth && n.type() == pugi::node_element) || !holdsValidText(n)) {
-            return false;
-        }
-        if (n.type() == pugi::node_pcdata && *n.value() == '\0') {
-            const pugi::xml_node gone = n;
-            n = nextInOrder(n, doc, depth, false);
-            gone.parent().remove_child(gone);
-        } else {
-            n = nextInOrder(n, doc, depth);
-        }
-    }
-    return true;
-}
-
 // The codec for new files: the system's, or UTF-8 where the platform cannot convert that.
 std::pair<std::string, Codec> systemEncoding()
 {
@@ -114,7 +74,7 @@ std::pair<std::string, Codec> systemEncoding()
 
 std::string indentation(int depth)
 {
-    return "\r\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    return "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' '); // written as CR LF
 }
 
 enum class ReadResult
@@ -178,57 +138,23 @@ SettingsDocument::SettingsDocument()
 
 bool SettingsDocument::parse(std::string_view bytes)
 {
-    m_doc.reset();
-    std::tie(m_encoding, m_codec) = systemEncoding();
-
-    std::size_t bom = 0;
-    std::optional<Codec> codec = Codec::bySignature(bytes, &bom);
-    std::string name;
-    if (codec) {
-        name = codec->name(); // the mark, not the declaration, tells what the bytes are
-    } else if (const auto declared = declaredEncoding(bytes)) {
-        codec = Codec::byName(*declared);
-        if (codec) {
-            name = std::string(*declared);
-        } else {
-            // What it means beyond ASCII is unknown: read only what cannot be misread.
-            codec = Codec::ascii();
-        }
-    } else {
-        codec = Codec::utf8();
-        name = "UTF-8";
-    }
-    const std::optional<std::string> text = codec->decode(bytes.substr(bom));
-    if (!text || text->find('\0') != std::string::npos) {
-        return false;
-    }
-    // pugixml takes files no other XML tool reads; those would be written back as unreadable.
-    if (!xmlConformanceFault(*text, kMaxDepth).empty()) {
-        return false;
-    }
-
-    const pugi::xml_parse_result result =
-        m_doc.load_buffer(text->data(), text->size(), kParseOptions, pugi::encoding_utf8);
-    if (result.status != pugi::status_ok || !isSettingsDocument(m_doc) || !settleTree(m_doc)) {
+    if (readXml(bytes, kMaxDepth, m_doc, m_encoding, m_codec) != XmlRead::Read ||
+        !isSettingsDocument(m_doc)) {
         m_doc.reset();
+        std::tie(m_encoding, m_codec) = systemEncoding();
         return false;
-    }
-    if (!name.empty()) {
-        m_encoding = std::move(name);
-        m_codec = *codec;
     }
     return true;
 }
 
 std::string SettingsDocument::serialize() const
 {
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"" + m_encoding + "\" standalone=\"no\"?>\r\n";
-    text += writeNodes(m_doc, m_codec);
     if (!m_doc.document_element()) {
-        text += "<Configuration/>\r\n"; // so that even an empty store reads back
+        pugi::xml_document bare; // so that even an empty store reads back
+        bare.append_child("Configuration");
+        return writeXml(bare, m_encoding, m_codec);
     }
-    return m_codec.encode(text);
+    return writeXml(m_doc, m_encoding, m_codec);
 }
 
 bool SettingsDocument::readsBackFrom(std::string_view bytes) const
@@ -315,7 +241,13 @@ std::optional<std::string> SettingsDocument::value(std::string_view path) const
     if (!e) {
         return std::nullopt;
     }
-    return textOf(e);
+    // A reference the reader could not expand reads as it is written.
+    std::string text = textOf(e);
+    for (std::size_t at = 0; (at = text.find(kUnexpandedReference, at)) != std::string::npos;) {
+        text.replace(at, kUnexpandedReference.size(), "&");
+        ++at;
+    }
+    return text;
 }
 
 void SettingsDocument::setValue(std::string_view path, std::string_view value)

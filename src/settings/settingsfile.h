@@ -4,17 +4,17 @@
 #pragma once
 
 // The settings document and its file: standard library and pugixml only, no Qt.
-// Beside it: the character sets (charset.h), the XML as written (xmlwriter.h), the reading of
-// item values (valuereading.h) and what the file needs of the operating system
-// (settingsplatform.h).
+// Beside it: the character sets (charset.h), the XML as read (xmlreader.h) and as written
+// (xmlwriter.h), the reading of item values (valuereading.h) and what the file needs of the
+// operating system (settingsplatform.h).
 //
 // SettingsDocument is the XML document in memory: root "Configuration", one element per path
 // part below it ("Form1\Theme" is <Configuration><Form1><Theme>). It parses a file's bytes in
 // the encoding their declaration names and serialises itself byte for byte as the file is
 // meant to look: CR LF line ends, two spaces per level, ASCII only (characters above 127 as
-// character references) for what the program writes, everything else as it was read. SettingsFile
-// ties a document to its path: read once at start, written once at the end, never leaving a
-// half-written file behind.
+// character references) for what the program writes, everything else with the meaning it was
+// read with. SettingsFile ties a document to its path: read once at start, written once at the
+// end, never leaving a half-written file behind.
 //
 // Text inside the program is UTF-8 throughout.
 
@@ -52,14 +52,13 @@ public:
     // An empty document that will be written in systemCharsetName().
     SettingsDocument();
 
-    // Replaces the document with the one in bytes, decoded from the encoding that their
-    // byte-order mark or declaration names (UTF-8 without either). On failure (not
-    // well-formed, a root other than "Configuration", nesting deeper than kMaxDepth, or a byte
-    // that is invalid in the encoding; an encoding the platform cannot convert reads as
-    // US-ASCII): returns false and leaves an empty document.
+    // Replaces the document with the one in bytes, as readXml() (xmlreader.h) reads it. On failure
+    // (any of XmlRead's faults, or a root other than "Configuration"): returns false and leaves an
+    // empty document that will be written in systemCharsetName().
     bool parse(std::string_view bytes);
 
-    // The whole file's bytes, in the encoding it was read in. Never fails.
+    // The whole file's bytes, in the encoding it was read in (UTF-8 for one read in UTF-32).
+    // Never fails.
     std::string serialize() const;
 
     // True when bytes, as a file, would read back to this very document: no larger than
@@ -74,9 +73,8 @@ public:
     // An empty value makes it an empty-element tag. Never fails.
     void setValue(std::string_view path, std::string_view value);
 
-    // The charset name the declaration will carry: the one of the parsed file when the platform
-    // converts it ("UTF-8" for a file without a declaration), else systemCharsetName(). Never
-    // fails.
+    // The charset name the declaration will carry: the one of the parsed file ("UTF-8" for a
+    // file without a declaration or in UTF-32), else systemCharsetName(). Never fails.
     const std::string& encodingName() const { return m_encoding; }
 
     // True when the document holds nothing (no file yet, or an unreadable one). Never fails.
@@ -96,9 +94,10 @@ enum class LoadStatus
     Loaded,     // the file was read and parsed
     NoFile,     // no file there: empty document; the file is created when written
     Malformed,  // not well-formed XML, not a settings file, too large, nested deeper than
-                // kMaxDepth or holding a byte its encoding lacks: empty document; the
-                // file (a link as the link) is renamed to a new "<name>.bad", ".bad.1", ...
-                // just before a fresh one takes its place
+                // kMaxDepth, with a document type's internal subset, in an encoding that is
+                // unknown or contradicts its byte-order mark, or holding a byte its encoding
+                // lacks: empty document; the file (a link as the link) is renamed to a new
+                // "<name>.bad", ".bad.1", ... just before a fresh one takes its place
     Unreadable, // the file exists but cannot be read (a folder, no permission, a dangling
                 // link, a link someone else planted in a folder others may write): empty
                 // document, and nothing is written this run, so that what we could not read

@@ -135,7 +135,9 @@ bool givenTwice(const std::vector<std::string_view>& names)
 class Scanner
 {
 public:
-    Scanner(std::string_view s, int maxDepth) : m_s(s), m_maxDepth(maxDepth) {}
+    Scanner(std::string_view s, int maxDepth, std::vector<std::size_t>* unexpanded)
+        : m_s(s), m_maxDepth(maxDepth), m_unexpanded(unexpanded)
+    {}
 
     const char* document();
 
@@ -151,9 +153,7 @@ private:
     const char* processingInstruction(bool first);
     const char* comment();
     const char* documentType();
-    const char* internalSubset();
-    const char* markupDeclaration();
-    const char* reference(bool inEntityValue);
+    const char* reference();
     const char* attributeValue();
     const char* startTag(bool& empty);
     const char* element();
@@ -162,9 +162,9 @@ private:
     std::string_view m_s;
     std::size_t m_i = 0;
     int m_maxDepth;
+    std::vector<std::size_t>* m_unexpanded;
     bool m_standalone = false;
-    bool m_mayLeaveEntitiesUndeclared = false; // an external subset or a parameter entity
-    std::unordered_set<std::string_view> m_entities;
+    bool m_externalSubset = false;
     std::vector<std::string_view> m_attributes;
     std::vector<std::string_view> m_open;
 };
@@ -300,8 +300,10 @@ const char* Scanner::comment()
     return nullptr;
 }
 
-// At "&": a character reference to a Char, or a named one to a known entity.
-const char* Scanner::reference(bool inEntityValue)
+// At "&": a character reference to a Char, or a named one to a predefined entity or, in a
+// document that is not standalone, to one its external subset may declare. No other entity can
+// be declared (see documentType).
+const char* Scanner::reference()
 {
     ++m_i;
     if (at("#")) {
@@ -338,16 +340,18 @@ const char* Scanner::reference(bool inEntityValue)
         return "an \"&\" that starts no reference";
     }
     ++m_i;
-    if (inEntityValue || m_entities.contains(entity) ||
-        (m_mayLeaveEntitiesUndeclared && !m_standalone)) {
-        return nullptr;
-    }
     for (std::string_view known : {"lt", "gt", "amp", "apos", "quot"}) {
         if (entity == known) {
             return nullptr;
         }
     }
-    return "a reference to an undeclared entity";
+    if (!m_externalSubset || m_standalone) {
+        return "a reference to an undeclared entity";
+    }
+    if (m_unexpanded) {
+        m_unexpanded->push_back(m_i - entity.size() - 2);
+    }
+    return nullptr;
 }
 
 // At "<!DOCTYPE".
@@ -373,129 +377,17 @@ const char* Scanner::documentType()
         if (!skipSpace() || !quoted(literal)) {
             return kFault;
         }
-        m_mayLeaveEntitiesUndeclared = true;
+        m_externalSubset = true;
         skipSpace();
     }
     if (at("[")) {
-        ++m_i;
-        if (const char* fault = internalSubset()) {
-            return fault;
-        }
-        skipSpace();
+        return kInternalSubsetFault.data();
     }
     if (!at(">")) {
         return kFault;
     }
     ++m_i;
     return nullptr;
-}
-
-const char* Scanner::internalSubset()
-{
-    for (;;) {
-        skipSpace();
-        std::string_view entity;
-        if (atEnd()) {
-            return "an unterminated document type";
-        }
-        if (at("]")) {
-            ++m_i;
-            return nullptr;
-        }
-        const char* fault = nullptr;
-        if (at("%")) {
-            ++m_i;
-            if (!name(entity) || !at(";")) {
-                return "a malformed parameter entity reference";
-            }
-            ++m_i;
-            m_mayLeaveEntitiesUndeclared = true;
-        } else if (at("<!--")) {
-            fault = comment();
-        } else if (at("<?")) {
-            fault = processingInstruction(false);
-        } else if (at("<!")) {
-            fault = markupDeclaration();
-        } else {
-            fault = "text inside the document type";
-        }
-        if (fault) {
-            return fault;
-        }
-    }
-}
-
-// At "<!" inside the document type: an element, attribute list, entity or notation
-// declaration. The entities it declares are noted; its literals checked as far as they are
-// replacement text, not file names.
-const char* Scanner::markupDeclaration()
-{
-    m_i += 2;
-    std::string_view keyword;
-    if (!name(keyword) || (keyword != "ELEMENT" && keyword != "ATTLIST" && keyword != "ENTITY" &&
-                           keyword != "NOTATION")) {
-        return "a malformed declaration in the document type";
-    }
-    const bool isEntity = keyword == "ENTITY";
-    const bool isAttlist = keyword == "ATTLIST";
-    if (isEntity) {
-        std::string_view entity;
-        if (!skipSpace()) {
-            return "a malformed entity declaration";
-        }
-        const bool parameter = at("%");
-        if (parameter) {
-            ++m_i;
-            skipSpace();
-        }
-        if (!name(entity)) {
-            return "a malformed entity declaration";
-        }
-        if (!parameter) {
-            m_entities.insert(entity);
-        }
-    }
-    bool external = false;
-    while (!atEnd()) {
-        const char c = m_s[m_i];
-        if (c == '>') {
-            ++m_i;
-            return nullptr;
-        }
-        if (c == '<') {
-            return "markup inside a declaration";
-        }
-        if (c == '"' || c == '\'') {
-            const std::size_t end = m_s.find(c, m_i + 1);
-            if (end == std::string_view::npos) {
-                break;
-            }
-            const bool checked = isAttlist || (isEntity && !external);
-            for (++m_i; m_i < end;) {
-                if (checked && m_s[m_i] == '&') {
-                    if (const char* fault = reference(isEntity)) {
-                        return fault;
-                    }
-                } else if (isAttlist && m_s[m_i] == '<') {
-                    return "a \"<\" in an attribute's default value";
-                } else {
-                    ++m_i;
-                }
-            }
-            if (m_i != end) {
-                return "a reference running past its literal";
-            }
-            ++m_i;
-            continue;
-        }
-        std::string_view word;
-        if (name(word)) {
-            external = external || word == "SYSTEM" || word == "PUBLIC";
-        } else {
-            ++m_i;
-        }
-    }
-    return "an unterminated declaration in the document type";
 }
 
 // At the opening quote: no "<" and only well-formed references to known entities.
@@ -518,7 +410,7 @@ const char* Scanner::attributeValue()
         if (m_s[m_i] == '<') {
             return "a \"<\" in an attribute value";
         }
-        if (const char* fault = reference(false)) {
+        if (const char* fault = reference()) {
             return fault;
         }
     }
@@ -608,7 +500,7 @@ const char* Scanner::element()
         } else if (at("<")) {
             fault = startTag(empty);
         } else if (at("&")) {
-            fault = reference(false);
+            fault = reference();
         } else {
             const std::size_t end = std::min(m_s.find_first_of("<&", m_i), m_s.size());
             if (m_s.substr(m_i, end - m_i).find("]]>") != std::string_view::npos) {
@@ -681,12 +573,13 @@ const char* Scanner::document()
 
 } // namespace
 
-std::string_view xmlConformanceFault(std::string_view utf8, int maxDepth)
+std::string_view xmlConformanceFault(std::string_view utf8, int maxDepth,
+                                     std::vector<std::size_t>* unexpanded)
 {
     if (const char* fault = characterFault(utf8)) {
         return fault;
     }
-    Scanner scanner(utf8, maxDepth);
+    Scanner scanner(utf8, maxDepth, unexpanded);
     const char* fault = scanner.document();
     return fault ? fault : std::string_view();
 }

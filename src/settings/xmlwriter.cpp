@@ -23,14 +23,39 @@ void appendCharRef(std::string& out, char32_t cp)
     out += ';';
 }
 
+// After kUnexpandedReference: the entity's name and ";". On failure (no name and ";" there, as
+// the reader leaves them): empty.
+std::string_view unexpandedEntity(std::string_view rest)
+{
+    const std::size_t end = rest.find(';');
+    if (end == 0 || end == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view name = rest.substr(0, end);
+    if (name.find_first_of(" \t\r\n&<>\"'") != std::string_view::npos ||
+        name.find(kUnexpandedReference) != std::string_view::npos) {
+        return {};
+    }
+    return rest.substr(0, end + 1);
+}
+
 // Attribute values would lose tab and line breaks to the parser's normalisation, so there they
-// go as references too.
+// go as references too. In text a line feed is written as a line break, CR LF as in every line
+// of the file, and a CR, which a parser would read as part of a line break, as a reference.
 std::string encodeText(std::string_view utf8, bool attribute)
 {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t cp = nextCodePoint(utf8, i);
+        if (cp == 0xFFFF) {
+            if (const std::string_view entity = unexpandedEntity(utf8.substr(i)); !entity.empty()) {
+                out += '&';
+                out += entity;
+                i += entity.size();
+                continue;
+            }
+        }
         switch (cp) {
         case '"':
             out += "&quot;";
@@ -48,13 +73,21 @@ std::string encodeText(std::string_view utf8, bool attribute)
             out += "&gt;";
             break;
         case '\t':
-        case '\n':
-        case '\r':
             if (attribute) {
                 appendCharRef(out, cp);
             } else {
-                out += static_cast<char>(cp);
+                out += '\t';
             }
+            break;
+        case '\n':
+            if (attribute) {
+                appendCharRef(out, cp);
+            } else {
+                out += "\r\n";
+            }
+            break;
+        case '\r':
+            appendCharRef(out, cp);
             break;
         default:
             if (cp >= 32 && cp <= 127) {
@@ -122,6 +155,7 @@ public:
     }
 
 private:
+    // Raw text: a line feed as CR LF, as in every line of the file.
     std::string kept(const char* utf8, char replacement) const
     {
         std::string s;
@@ -129,7 +163,9 @@ private:
         for (std::size_t i = 0; i < in.size();) {
             const std::size_t start = i;
             const char32_t cp = nextCodePoint(in, i);
-            if (m_codec.canEncode(cp)) {
+            if (cp == '\n') {
+                s += "\r\n";
+            } else if (m_codec.canEncode(cp)) {
                 s.append(in.substr(start, i - start));
             } else {
                 s += replacement;
@@ -280,6 +316,15 @@ std::string writeNodes(const pugi::xml_document& doc, const Codec& codec)
         w.out += "\r\n";
     }
     return std::move(w.out);
+}
+
+std::string writeXml(const pugi::xml_document& doc, std::string_view encodingName,
+                     const Codec& codec)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"" + std::string(encodingName) +
+                       "\" standalone=\"no\"?>\r\n";
+    text += writeNodes(doc, codec);
+    return codec.encode(text);
 }
 
 bool sameNodes(const pugi::xml_document& a, const pugi::xml_document& b)

@@ -55,6 +55,11 @@ std::string fileOf(std::initializer_list<std::string_view> lines,
            crlf(lines);
 }
 
+std::string declaration(std::string_view encoding)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\" standalone=\"no\"?>";
+}
+
 const std::string kSettingsWithTheme = fileOf(
     {"<Configuration>", "  <Form1>", "    <Theme>Sky</Theme>", "  </Form1>", "</Configuration>"});
 
@@ -208,40 +213,47 @@ TEST(SettingsDocument, KeepsUnknownElementsInPlaceAndAppendsNewOnes)
 
 TEST(SettingsDocument, UntouchedContentComesBackAsItWasRead)
 {
-    // Layout of its own (tabs, LF only, compact nesting), a document type with an internal
-    // subset and CDATA sections: byte for byte, also next to what the program writes.
-    const std::string untouched =
-        "<!DOCTYPE Configuration [\r\n  <!ELEMENT Configuration ANY>\r\n]>\r\n"
-        "<Configuration>\n"
-        "\t<Tool><a><b><c>x</c></b></a></Tool>\n"
-        "\t<Script><![CDATA[if (a < b && c) { x = \"]]\"; }\r\n]]></Script>\n"
-        "\t<Form1>\n"
-        "\t\t<Theme>Sky</Theme>\n"
-        "\t</Form1>\n"
-        "</Configuration>\r\n";
-    const std::string in =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n" + untouched;
+    // Layout of its own (tabs, compact nesting), a document type and CDATA sections: byte for
+    // byte, also next to what the program writes.
+    const std::string untouched = "<!DOCTYPE Configuration SYSTEM \"configuration.dtd\">\r\n"
+                                  "<Configuration>\r\n"
+                                  "\t<Tool><a><b><c>x</c></b></a></Tool>\r\n"
+                                  "\t<Script><![CDATA[if (a < b && c) { x = \"]]\"; }\r\n"
+                                  "]]></Script>\r\n"
+                                  "\t<Form1>\r\n"
+                                  "\t\t<Theme>Sky</Theme>\r\n"
+                                  "\t</Form1>\r\n"
+                                  "</Configuration>\r\n";
+    const std::string in = declaration("UTF-8") + "\r\n" + untouched;
     SettingsDocument doc;
     ASSERT_TRUE(doc.parse(in));
+    EXPECT_EQ(doc.serialize(), in);
+
+    // Line feeds alone, as a hand edit may leave them, mean the same and come back as CR LF.
+    std::string lineFeeds = in;
+    for (std::size_t at = 0; (at = lineFeeds.find("\r\n", at)) != std::string::npos;) {
+        lineFeeds.erase(at, 1);
+    }
+    ASSERT_TRUE(doc.parse(lineFeeds));
     EXPECT_EQ(doc.serialize(), in);
 
     doc.setValue("Form1\\Theme", "Pink");
     doc.setValue("Form1\\FormVersion", "0");
     doc.setValue("New\\Item", "1");
     const std::string out = doc.serialize();
-    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"
-                   "<!DOCTYPE Configuration [\r\n  <!ELEMENT Configuration ANY>\r\n]>\r\n"
-                   "<Configuration>\n"
-                   "\t<Tool><a><b><c>x</c></b></a></Tool>\n"
-                   "\t<Script><![CDATA[if (a < b && c) { x = \"]]\"; }\r\n]]></Script>\n"
-                   "\t<Form1>\n"
-                   "\t\t<Theme>Pink</Theme>\r\n"
-                   "    <FormVersion>0</FormVersion>\n"
-                   "\t</Form1>\r\n"
-                   "  <New>\r\n"
-                   "    <Item>1</Item>\r\n"
-                   "  </New>\n"
-                   "</Configuration>\r\n");
+    EXPECT_EQ(out, declaration("UTF-8") + "\r\n" +
+                       "<!DOCTYPE Configuration SYSTEM \"configuration.dtd\">\r\n"
+                       "<Configuration>\r\n"
+                       "\t<Tool><a><b><c>x</c></b></a></Tool>\r\n"
+                       "\t<Script><![CDATA[if (a < b && c) { x = \"]]\"; }\r\n]]></Script>\r\n"
+                       "\t<Form1>\r\n"
+                       "\t\t<Theme>Pink</Theme>\r\n"
+                       "    <FormVersion>0</FormVersion>\r\n"
+                       "\t</Form1>\r\n"
+                       "  <New>\r\n"
+                       "    <Item>1</Item>\r\n"
+                       "  </New>\r\n"
+                       "</Configuration>\r\n");
     EXPECT_TRUE(doc.readsBackFrom(out));
     EXPECT_EQ(checkRoundTrip(out), "");
 }
@@ -325,11 +337,6 @@ std::string encodedFile(std::string_view decl, std::string_view raw, std::string
            std::string(raw) + "/>\r\n  </Form1>\r\n</Configuration>\r\n";
 }
 
-std::string declaration(std::string_view encoding)
-{
-    return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\" standalone=\"no\"?>";
-}
-
 // UTF-16 bytes of BMP text, with the byte-order mark.
 std::string utf16(std::u16string_view text, bool bigEndian)
 {
@@ -386,6 +393,21 @@ TEST(SettingsDocument, ReadsAnyEncodingThePlatformConvertsAndWritesItBackInIt)
     }
 }
 
+// UTF-32 bytes of the text, with the byte-order mark.
+std::string utf32(std::u32string_view text, bool bigEndian)
+{
+    std::string out;
+    const auto put = [&out, bigEndian](char32_t u) {
+        for (int k = 0; k < 4; ++k) {
+            out += static_cast<char>((u >> (8 * (bigEndian ? 3 - k : k))) & 0xFF);
+        }
+    };
+    put(U'\xFEFF');
+    for (char32_t u : text)
+        put(u);
+    return out;
+}
+
 TEST(SettingsDocument, UnicodeFilesAreReadByTheirMarkAndKeepIt)
 {
     const std::u16string body = u"\r\n<Configuration>\r\n  <!-- \u00E9\u3042 -->\r\n  <Form1>\r\n"
@@ -403,6 +425,27 @@ TEST(SettingsDocument, UnicodeFilesAreReadByTheirMarkAndKeepIt)
         // Without a declaration too: the mark alone tells.
         ASSERT_TRUE(doc.parse(utf16(body.substr(2), bigEndian)));
         EXPECT_EQ(doc.serialize(), utf16(decl + written, bigEndian));
+        // Without a mark, the declaration names the byte order, and keeps naming it.
+        const std::u16string ordered = bigEndian ? u"UTF-16BE" : u"UTF-16LE";
+        const std::u16string named =
+            u"<?xml version=\"1.0\" encoding=\"" + ordered + u"\" standalone=\"no\"?>";
+        ASSERT_TRUE(doc.parse(utf16(named + body, bigEndian).substr(2)));
+        EXPECT_EQ(doc.serialize(), utf16(named + written, bigEndian).substr(2));
+    }
+
+    // UTF-32, which few XML tools read, is read by its mark and written back in UTF-8.
+    const std::u32string in32 = U"<?xml version=\"1.0\" encoding=\"UTF-32\"?>\r\n"
+                                U"<Configuration><T>\u00E9\U0001F600</T></Configuration>";
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "UTF-32, big-endian" : "UTF-32, little-endian");
+        SettingsDocument doc;
+        ASSERT_TRUE(doc.parse(utf32(in32, bigEndian)));
+        EXPECT_EQ(doc.value("T"), "\xC3\xA9\xF0\x9F\x98\x80");
+        EXPECT_EQ(doc.encodingName(), "UTF-8");
+        const std::string out = doc.serialize();
+        EXPECT_EQ(out, declaration("UTF-8") +
+                           "\r\n<Configuration><T>&#xE9;&#x1F600;</T></Configuration>\r\n");
+        EXPECT_TRUE(doc.readsBackFrom(out));
     }
 
     // A UTF-8 mark is read and, as in every file we write, not written.
@@ -412,16 +455,8 @@ TEST(SettingsDocument, UnicodeFilesAreReadByTheirMarkAndKeepIt)
               declaration("UTF-8") + "\r\n<Configuration><T>&#xE9;</T></Configuration>\r\n");
 }
 
-TEST(SettingsDocument, UnknownEncodingsAndInvalidBytesAreNeverGuessedAt)
+TEST(SettingsDocument, UnknownEncodingsContradictionsAndInvalidBytesAreNeverGuessedAt)
 {
-    // A name the platform cannot convert is read only as far as ASCII goes, and written back
-    // under the name new files get.
-    SettingsDocument doc;
-    ASSERT_TRUE(doc.parse(declaration("x-unknown") + "<Configuration><T>abc</T></Configuration>"));
-    EXPECT_EQ(doc.value("T"), "abc");
-    EXPECT_EQ(doc.encodingName(), systemCharsetName());
-    EXPECT_TRUE(doc.readsBackFrom(doc.serialize()));
-
     struct Row
     {
         const char* name;
@@ -431,8 +466,26 @@ TEST(SettingsDocument, UnknownEncodingsAndInvalidBytesAreNeverGuessedAt)
         return declaration(encoding) + "<Configuration><T>" + std::string(value) +
                "</T></Configuration>";
     };
+    const auto declared16 = [](std::u16string_view encoding) {
+        return u"<?xml version=\"1.0\" encoding=\"" + std::u16string(encoding) +
+               u"\"?><Configuration/>";
+    };
     const Row rows[] = {
+        // A name the platform cannot convert is not read as far as ASCII goes, nor at all.
+        {"unknown name, ASCII only", file("x-unknown", "abc")},
+        {"a name with a digit too many", file("UTF-81", "abc")},
         {"unknown name, byte above 127", file("x-unknown", "\xE9")},
+        {"UTF-16 named in single bytes", file("UTF-16", "abc")},
+        // A byte-order mark, or the way "<?" is spelled, against the declaration.
+        {"UTF-8 mark, Latin-1 declared", "\xEF\xBB\xBF" + file("ISO-8859-1", "abc")},
+        {"UTF-16 mark, UTF-8 declared", utf16(declared16(u"UTF-8"), false)},
+        {"little-endian mark, big-endian declared", utf16(declared16(u"UTF-16BE"), false)},
+        {"big-endian UTF-16 without a mark, UTF-16LE declared",
+         utf16(declared16(u"UTF-16LE"), true).substr(2)},
+        {"UTF-16 without a mark or a declaration",
+         utf16(u"<?pi?><Configuration/>", false).substr(2)},
+        {"UTF-32 mark, UTF-16 declared",
+         utf32(U"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Configuration/>", true)},
         {"US-ASCII, byte above 127", file("US-ASCII", "\xE9")},
         {"US-ASCII, byte above 127 in a processing instruction",
          declaration("US-ASCII") + "<Configuration><?x \xE9?></Configuration>"},

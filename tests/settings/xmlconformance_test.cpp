@@ -10,6 +10,7 @@
 #include "settingsfile_roundtrip.h"
 #include "support/tempfolder.h"
 #include "support/testfiles.h"
+#include "xmllint.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,20 @@ struct Row
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>";
 
 // A settings file with the theme after whatever is put before it.
+// Ten entities, each ten of the one before: a billion "lol"s from a few hundred bytes.
+std::string billionLaughs()
+{
+    std::string subset = "<!DOCTYPE Configuration [<!ENTITY lol0 \"lol\">";
+    for (int k = 1; k <= 9; ++k) {
+        subset += "<!ENTITY lol" + std::to_string(k) + " \"";
+        for (int n = 0; n < 10; ++n) {
+            subset += "&lol" + std::to_string(k - 1) + ";";
+        }
+        subset += "\">";
+    }
+    return subset + "]>";
+}
+
 std::string withTheme(std::string_view before, std::string_view declaration = kDeclaration,
                       std::string_view doctype = "")
 {
@@ -68,20 +83,17 @@ std::string utf16le(std::string_view utf8)
     return out;
 }
 
-bool haveXmllint()
+// UTF-32LE bytes, with the mark, of UTF-8 text.
+std::string utf32le(std::string_view utf8)
 {
-#ifdef _WIN32
-    return false;
-#else
-    return std::system("xmllint --version >/dev/null 2>&1") == 0;
-#endif
-}
-
-// True when a conforming parser takes the file.
-bool xmllintAccepts(const fs::path& file)
-{
-    const std::string command = "xmllint --noout '" + file.string() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    std::string out = "\xFF\xFE\0\0"s;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = nextCodePoint(utf8, i);
+        for (int k = 0; k < 4; ++k) {
+            out += static_cast<char>((c >> (8 * k)) & 0xFF);
+        }
+    }
+    return out;
 }
 
 class XmlConformance : public ::testing::Test
@@ -94,6 +106,29 @@ protected:
         file = dir / "Ovalith.xml";
         xmllint = haveXmllint();
     }
+    // The file is read as malformed, left as it was until the end of the run, then kept as
+    // "Ovalith.xml.bad" and replaced by one that every XML tool reads.
+    void expectKeptAsideAndReplaced(const std::string& bytes)
+    {
+        for (const auto& e : fs::directory_iterator(dir)) {
+            fs::remove(e.path());
+        }
+        writeFile(file, bytes);
+        SettingsFile f(file);
+        EXPECT_EQ(f.load(), LoadStatus::Malformed);
+        EXPECT_EQ(f.value("Form1\\Theme"), std::nullopt) << "defaults, not the file's theme";
+        EXPECT_EQ(readFile(file), bytes) << "nothing touched before the end of the run";
+        f.setValue("Form1\\FormVersion", "0");
+        ASSERT_EQ(f.save(), SaveStatus::Saved);
+        EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), bytes);
+        if (xmllint) {
+            EXPECT_TRUE(xmllintAccepts(file)) << readFile(file);
+        }
+        SettingsFile next(file);
+        EXPECT_EQ(next.load(), LoadStatus::Loaded);
+        EXPECT_EQ(next.value("Form1\\FormVersion"), "0");
+    }
+
     testsupport::TempFolder m_folder{"ovalith-xml"};
     fs::path dir;
     fs::path file;
@@ -170,6 +205,14 @@ TEST_F(XmlConformance, FilesNoConformingParserReadsAreKeptAsBadAndReplacedByOneT
          withTheme("", "<?xml version=\"1.0\" standalone=\"maybe\"?>")},
         {"declaration with another attribute",
          withTheme("", "<?xml version=\"1.0\" colour=\"pink\"?>")},
+        {"encoding with a digit too many",
+         withTheme("", "<?xml version=\"1.0\" encoding=\"UTF-81\"?>")},
+        {"UTF-16 declared in single bytes",
+         withTheme("", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>")},
+        // Internal subsets that no parser reads, written back as unreadable before.
+        {"entity declaration with junk after its value",
+         withTheme("", kDeclaration, "<!DOCTYPE Configuration [<!ENTITY a \"b\" junk>]>")},
+        {"billion laughs", withTheme("<Note>&lol9;</Note>", kDeclaration, billionLaughs())},
         // The checks apply to the decoded text, whatever the file's encoding.
         {"windows-1252 file with a control character",
          withTheme("<Note>\xE9\x01</Note>",
@@ -183,27 +226,43 @@ TEST_F(XmlConformance, FilesNoConformingParserReadsAreKeptAsBadAndReplacedByOneT
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        for (const auto& e : fs::directory_iterator(dir)) {
-            fs::remove(e.path());
-        }
-        writeFile(file, r.bytes);
         if (xmllint) {
+            writeFile(file, r.bytes);
             EXPECT_FALSE(xmllintAccepts(file)) << "a conforming parser takes it: no fault";
         }
+        expectKeptAsideAndReplaced(r.bytes);
+    }
+}
 
-        SettingsFile f(file);
-        EXPECT_EQ(f.load(), LoadStatus::Malformed);
-        EXPECT_EQ(f.value("Form1\\Theme"), std::nullopt) << "defaults, not the file's theme";
-        EXPECT_EQ(readFile(file), r.bytes) << "nothing touched before the end of the run";
-        f.setValue("Form1\\FormVersion", "0");
-        ASSERT_EQ(f.save(), SaveStatus::Saved);
-        EXPECT_EQ(readFile(dir / "Ovalith.xml.bad"), r.bytes);
-        if (xmllint) {
-            EXPECT_TRUE(xmllintAccepts(file)) << readFile(file);
-        }
-        SettingsFile next(file);
-        EXPECT_EQ(next.load(), LoadStatus::Loaded);
-        EXPECT_EQ(next.value("Form1\\FormVersion"), "0");
+// A settings file has no use for declarations: whatever an internal subset holds, it is kept
+// aside, even where a parser would take it, as hardened readers do. What it declares would
+// change the meaning of the rest (an entity, a default value) in ways the program neither
+// applies nor could write back. A byte-order mark that says another encoding than the
+// declaration leaves the file's meaning open too.
+TEST_F(XmlConformance, InternalSubsetsAndContradictoryMarksAreKeptAsideWhatEverTheyHold)
+{
+    const Row rows[] = {
+        {"empty internal subset", withTheme("", kDeclaration, "<!DOCTYPE Configuration []>")},
+        {"internal subset after an external one",
+         withTheme("", kDeclaration, "<!DOCTYPE Configuration SYSTEM \"c.dtd\" [ ]>")},
+        {"comment and instruction in the subset",
+         withTheme("", kDeclaration, "<!DOCTYPE Configuration [<!-- c --><?pi x?>]>")},
+        {"element declaration",
+         withTheme("", kDeclaration, "<!DOCTYPE Configuration [<!ELEMENT Configuration ANY>]>")},
+        {"declared entity, used",
+         withTheme("<Note>&e;</Note>", kDeclaration,
+                   "<!DOCTYPE Configuration [<!ENTITY e \"&#x41;&lt;\">]>")},
+        {"default attribute value",
+         withTheme("<Note/>", kDeclaration,
+                   "<!DOCTYPE Configuration [<!ATTLIST Note a CDATA \"x\">]>")},
+        {"UTF-8 mark, Latin-1 declared",
+         "\xEF\xBB\xBF" + withTheme("", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")},
+        {"UTF-16 mark, UTF-8 declared",
+         utf16le(withTheme("", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        expectKeptAsideAndReplaced(r.bytes);
     }
 }
 
@@ -224,13 +283,8 @@ TEST_F(XmlConformance, OddButConformingFilesAreStillReadAndWrittenBackParseable)
         {"attributes differing only in case", withTheme("<Note a=\"1\" A=\"2\"/>")},
         {"names beyond ASCII", withTheme("<Caf\xC3\xA9\xC2\xB7_-.9 \xE6\x97\xA5=\"1\"/>")},
         {"blanks inside tags", withTheme("<Note\r\n a = '1'\t></Note >")},
-        {"declared entity", withTheme("<Note>&e;</Note>", kDeclaration,
-                                      "<!DOCTYPE Configuration [\r\n"
-                                      "  <!ENTITY e \"&#x41;&lt;\">\r\n"
-                                      "  <!ENTITY f SYSTEM \"a&b.xml\">\r\n"
-                                      "  <!ATTLIST Note a CDATA \"x&amp;y\">\r\n"
-                                      "  <!ELEMENT Configuration ANY>\r\n"
-                                      "  <!-- subset -->\r\n  <?pi in subset?>\r\n]>\r\n")},
+        {"document type without an internal subset",
+         withTheme("", kDeclaration, "<!DOCTYPE Configuration SYSTEM \"c.dtd\">\r\n")},
         {"undeclared entity with an external subset",
          withTheme("<Note>&nbsp;</Note>", kDeclaration,
                    "<!DOCTYPE Configuration PUBLIC \"-//Ov//EN\" \"c.dtd\">")},
@@ -261,8 +315,87 @@ TEST_F(XmlConformance, OddButConformingFilesAreStillReadAndWrittenBackParseable)
     }
 }
 
+// What a conforming parser reads from the file is what it reads from the file written back:
+// line ends are one line feed, literal blanks in an attribute value a space, a referenced
+// character that very character, and a reference to an entity of the external subset stays one.
+TEST_F(XmlConformance, TextAndAttributeValuesAreWrittenBackWithTheMeaningTheyWereReadWith)
+{
+    struct Case
+    {
+        const char* name;
+        std::string in;  // inside the root element
+        std::string out; // inside the root element, as written back
+    };
+    const Case cases[] = {
+        {"literal tab, line feed, CR LF and CR in an attribute are spaces",
+         "<A b=\"1\t2\n3\r\n4\r5\"/>", "<A b=\"1 2 3 4 5\"/>"},
+        {"referenced tab, line feed and CR in an attribute stay themselves",
+         "<A b='&#9;&#10;&#13;&#x9;'/>", "<A b=\"&#x09;&#x0A;&#x0D;&#x09;\"/>"},
+        {"a referenced CR in text stays one", "<A>a&#13;b</A>", "<A>a&#x0D;b</A>"},
+        {"referenced CR and line feed in text stay both", "<A>a&#13;&#10;b&#xD;\n</A>",
+         "<A>a&#x0D;\r\nb&#x0D;\r\n</A>"},
+        {"CR LF, line feed and a lone CR in text are one line break each",
+         "<A>a\r\nb\nc\rd\r\r\ne</A>", "<A>a\r\nb\r\nc\r\nd\r\n\r\ne</A>"},
+        {"line breaks in comments, CDATA and instructions",
+         "<!--a\nb\rc--><A><![CDATA[d\ne\rf]]><?p g\nh\ri?></A>",
+         "<!--a\r\nb\r\nc--><A><![CDATA[d\r\ne\r\nf]]><?p g\r\nh\r\ni?></A>"},
+        {"references to an entity of the external subset, in text and attribute",
+         "<A b=\"x&e;y\">&e;&amp;e;</A>", "<A b=\"x&e;y\">&e;&amp;e;</A>"},
+    };
+    // The external subset declares e, so that xmllint reads what the reference stands for.
+    writeFile(dir / "c.dtd", "<!ENTITY e \"[&#13;e&#9;]\">");
+    const std::string head =
+        kDeclaration + "\r\n<!DOCTYPE Configuration SYSTEM \"c.dtd\">\r\n" + "<Configuration>";
+    const std::string tail = "</Configuration>\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsDocument doc;
+        ASSERT_TRUE(doc.parse(head + c.in + tail));
+        const std::string out = doc.serialize();
+        EXPECT_EQ(out, head + c.out + tail);
+        EXPECT_EQ(checkRoundTrip(out), "");
+        if (xmllint) {
+            writeFile(dir / "in.xml", head + c.in + tail);
+            writeFile(dir / "out.xml", out);
+            const std::optional<std::string> before = xmllintCanonical(dir / "in.xml");
+            ASSERT_TRUE(before.has_value());
+            EXPECT_EQ(xmllintCanonical(dir / "out.xml"), before);
+        }
+    }
+
+    // The program reads the same meaning, and an item holding a reference reads it as written.
+    SettingsDocument doc;
+    ASSERT_TRUE(doc.parse(head + "<A>a&#13;\r\nb\rc</A><B>&e;</B>" + tail));
+    EXPECT_EQ(doc.value("A"), "a\r\nb\nc");
+    EXPECT_EQ(doc.value("B"), "&e;");
+}
+
+TEST_F(XmlConformance, AFileReadInUtf32IsWrittenBackInUtf8ThatOtherToolsRead)
+{
+    const std::string bytes =
+        utf32le(withTheme("<Note>\xC3\xA9</Note>", "<?xml version=\"1.0\" encoding=\"UTF-32\"?>"));
+    writeFile(file, bytes);
+    SettingsFile f(file);
+    ASSERT_EQ(f.load(), LoadStatus::Loaded);
+    EXPECT_EQ(f.value("Form1\\Theme"), "Pink");
+    f.setValue("Form1\\Theme", "Sky");
+    ASSERT_EQ(f.save(), SaveStatus::Saved);
+    const std::string written = readFile(file);
+    EXPECT_TRUE(written.starts_with(kDeclaration)) << written;
+    EXPECT_NE(written.find("<Note>&#xE9;</Note>"), std::string::npos) << written;
+    if (xmllint) {
+        EXPECT_TRUE(xmllintAccepts(file)) << written;
+    }
+    SettingsFile next(file);
+    ASSERT_EQ(next.load(), LoadStatus::Loaded);
+    EXPECT_EQ(next.value("Form1\\Theme"), "Sky");
+}
+
 TEST(XmlConformanceFault, NamesTheFirstFaultAndTakesHostileInputInOnePass)
 {
+    EXPECT_EQ(xmlConformanceFault("<!DOCTYPE a []><a/>", kMaxDepth), kInternalSubsetFault);
+    EXPECT_EQ(xmlConformanceFault("<!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>", kMaxDepth), "");
+    EXPECT_EQ(xmlConformanceFault("<a>&e;</a>", kMaxDepth), "a reference to an undeclared entity");
     EXPECT_EQ(xmlConformanceFault("<Configuration/>", kMaxDepth), "");
     EXPECT_EQ(xmlConformanceFault("<a><!-- -- --></a>", kMaxDepth), "\"--\" inside a comment");
     EXPECT_EQ(xmlConformanceFault("<a b='1' b='2'/>", kMaxDepth), "an attribute given twice");
