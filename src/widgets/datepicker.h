@@ -71,8 +71,7 @@ protected:
 
 private:
     QRect arrowButton() const;
-    // The field the next or previous one from the current, passing over the weekday; none past
-    // the first or last.
+    // On to the next or previous field, passing over the weekday; none past the first or last.
     void stepField(bool next);
     // Makes the field at `index` the current one, as the keyboard would.
     void selectField(int index);

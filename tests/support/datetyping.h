@@ -57,6 +57,8 @@ inline const TypedDate kTypedDates[] = {
     {"day before the calendar", kTypingStart, "31.12.1600", QDate(),
      "The earliest date here is 1 January 1601."},
     {"year 0", kTypingStart, "01.01.0000", QDate(), "The earliest date here is 1 January 1601."},
+    {"two-digit year past the last", QDate(9999, 6, 15), "15.03.00", QDate(),
+     "The latest date here is 31 December 9999."},
 };
 
 // Brings the focus to `target` with a real Tab from the control before it.
