@@ -149,6 +149,11 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
     onCaption->setBuddy(m_onDate);
     onDateGrid->addWidget(onCaption, 0, 0);
     onDateGrid->addWidget(m_onDate, 0, 1, Qt::AlignLeft);
+    // Why a typed date was refused, beside the field until the date next changes.
+    m_onDateMessage = newNote(onDateBox);
+    m_onDateMessage->setObjectName(QStringLiteral("DetailsOnDateMessage"));
+    m_onDateMessage->hide();
+    onDateGrid->addWidget(m_onDateMessage, 1, 1);
     addRows(onDateBox, onDateGrid, m_details.onDate, values, captions);
     take(m_onDateValues);
     m_countNote = newNote(onDateBox);
@@ -220,7 +225,14 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
             m_actions.print(this, m_details);
     });
     // Every edit of the date, typed or picked, counts again at once.
+    connect(m_onDate, &DatePicker::refused, this, [this](const QString& text) {
+        m_onDateMessage->setText(text);
+        m_onDateMessage->show();
+        announce(text);
+    });
     connect(m_onDate, &QDateEdit::dateChanged, this, [this] {
+        m_onDateMessage->clear();
+        m_onDateMessage->hide();
         refresh();
         announceOnDate();
     });
@@ -254,6 +266,11 @@ DetailsDialog::DetailsDialog(const calculator::AgeInputs& calculation, QDate tod
         m_warnings.front()->setFocus(Qt::OtherFocusReason);
     else
         m_onDate->setFocus(Qt::OtherFocusReason);
+}
+
+QString DetailsDialog::onDateMessage() const
+{
+    return m_onDateMessage->text();
 }
 
 QString DetailsDialog::lastAnnouncement() const

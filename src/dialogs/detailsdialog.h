@@ -48,6 +48,8 @@ public:
                   const std::optional<calculator::FieldValues>& fields = std::nullopt);
 
     DatePicker* onDatePicker() const { return m_onDate; }
+    // Why the date last typed into On was refused; empty once the date changes.
+    QString onDateMessage() const;
     const report::Details& details() const { return m_details; }
     QPushButton* copyButton() const { return m_copy; }
     QPushButton* saveButton() const { return m_save; }
@@ -77,6 +79,7 @@ private:
     Actions m_actions;
     report::Details m_details;
     DatePicker* m_onDate = nullptr;
+    QLabel* m_onDateMessage = nullptr;
     std::vector<Value> m_calculationValues;
     std::vector<Value> m_onDateValues;
     std::vector<Value> m_milestoneValues;

@@ -5,6 +5,7 @@
 
 #include "calculator/announcement.h"
 #include "calculator/calcage.h"
+#include "calculator/typeddate.h"
 #include "widgets/accessibletext.h"
 #include "widgets/announcer.h"
 #include "widgets/appresources.h"
@@ -115,6 +116,12 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
     int messageWidth =
         std::max(metrics.horizontalAdvance(QStringLiteral("84.0 mm gives a scan age of 14+0")),
                  metrics.horizontalAdvance(widgets::tooLongMessage(kMeasureLength)));
+    // The longest sentences for a typed date that is none.
+    for (const std::string& message :
+         {calculator::typedDateProblem(2027, 2, 29, calculator::kPickerMin, calculator::kPickerMax),
+          calculator::typedDateProblem(2027, 9, 31, calculator::kPickerMin, calculator::kPickerMax),
+          std::string(calculator::unreadableYearProblem())})
+        messageWidth = std::max(messageWidth, metrics.horizontalAdvance(fromCore(message)));
     for (std::string_view message : calculator::datingFieldMessages())
         messageWidth =
             std::max(messageWidth, metrics.horizontalAdvance(QString::fromUtf8(
@@ -157,6 +164,19 @@ bool StartFromDialog::event(QEvent* event)
     return handled;
 }
 
+bool StartFromDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut &&
+        (watched == m_fields.scanAgeChoice || watched == m_fields.crlChoice)) {
+        auto* choice = static_cast<QRadioButton*>(watched);
+        choice->setChecked(true);
+        QLineEdit* field = choice == m_fields.scanAgeChoice ? m_fields.scanAge : m_fields.crl;
+        field->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 QPushButton* StartFromDialog::okButton() const
 {
     return m_fields.buttons->button(QDialogButtonBox::Ok);
@@ -178,6 +198,13 @@ DatePicker* StartFromDialog::newDatePicker(QWidget* parent, const QString& name)
     picker->setMinimumWidth(kPickerWidth);
     picker->setAccessibleName(name);
     connect(picker, &QDateEdit::dateChanged, this, &StartFromDialog::refresh);
+    // A typed date that is none is said on the field's message line, until the next change.
+    connect(picker, &DatePicker::refused, this, [this, picker](const QString& text) {
+        QLabel* message = picker == m_fields.scanDate       ? m_fields.scanDateMessage
+                          : picker == m_fields.transferDate ? m_fields.transferDateMessage
+                                                            : m_fields.conceptionDateMessage;
+        sayRefusal(picker, message, text);
+    });
     // Typing that leaves no whole date changes no date; the text shows it.
     if (auto* edit = picker->findChild<QLineEdit*>())
         connect(edit, &QLineEdit::textChanged, this, &StartFromDialog::refresh);
@@ -219,6 +246,9 @@ QWidget* StartFromDialog::createScanPage()
     m_measures->addButton(m_fields.crlChoice,
                           static_cast<int>(calculator::ScanMeasure::CrownRumpLength));
     m_fields.scanAgeChoice->setChecked(true);
+    // Their access keys name the fields beside them: choose the measure and land in its field.
+    m_fields.scanAgeChoice->installEventFilter(this);
+    m_fields.crlChoice->installEventFilter(this);
 
     const int editWidth =
         QFontMetrics(widgets::windowFont()).horizontalAdvance(QStringLiteral("00000.00")) + 8;
@@ -230,13 +260,7 @@ QWidget* StartFromDialog::createScanPage()
         auto* limit = new widgets::LengthLimit(edit, kMeasureLength);
         // Said where the field's other messages are, until the next change.
         connect(limit, &widgets::LengthLimit::refused, this,
-                [this, edit, message](const QString& text) {
-                    message->setText(text);
-                    edit->setAccessibleDescription(text);
-                    if (!m_announcer)
-                        m_announcer = new widgets::Announcer(this);
-                    m_announcer->announce(text);
-                });
+                [this, edit, message](const QString& text) { sayRefusal(edit, message, text); });
     }
 
     grid->addWidget(dateLabel, 0, 0);
@@ -354,6 +378,15 @@ calculator::DatingInputs StartFromDialog::inputs() const
     in.embryoDays = m_embryoDays->checkedId();
     in.conceptionDate = dateOf(m_fields.conceptionDate);
     return in;
+}
+
+void StartFromDialog::sayRefusal(QWidget* field, QLabel* message, const QString& text)
+{
+    message->setText(text);
+    field->setAccessibleDescription(text);
+    if (!m_announcer)
+        m_announcer = new widgets::Announcer(this);
+    m_announcer->announce(text);
 }
 
 QString StartFromDialog::lastAnnouncement() const

@@ -92,6 +92,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* createScanPage();
@@ -100,6 +101,8 @@ private:
     QWidget* createResults();
     QLabel* newMessage(QWidget* parent);
     DatePicker* newDatePicker(QWidget* parent, const QString& name);
+    // Says on a field's message line, to a screen reader too, why an edit was refused.
+    void sayRefusal(QWidget* field, QLabel* message, const QString& text);
     void refresh();
     void announceChanges(const calculator::DatingResult& before);
     calculator::DatingInputs inputs() const;

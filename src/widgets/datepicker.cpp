@@ -3,9 +3,11 @@
 
 #include "widgets/datepicker.h"
 
+#include "calculator/typeddate.h"
 #include "styles/stylemanager.h"
 #include "widgets/announcer.h"
 #include "widgets/calendaraccess.h"
+#include "widgets/dates.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,7 +67,11 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     // the window, and most runs never open it. childEvent() watches for its popup.
     setCalendarPopup(true);
     m_reported = date();
+    // A press in the text ends what is being typed before the text moves its cursor.
+    lineEdit()->installEventFilter(this);
     connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
+        // Set from elsewhere while a draft was being typed: the draft is gone from the text.
+        m_drafting = false;
         if (date == m_reported)
             return;
         m_reported = date;
@@ -74,6 +81,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 
 void DatePicker::setDateQuietly(QDate date)
 {
+    m_drafting = false;
+    m_draft.clear();
     const QSignalBlocker blocker(this);
     setDate(date);
     m_reported = this->date();
@@ -81,6 +90,7 @@ void DatePicker::setDateQuietly(QDate date)
 
 void DatePicker::dropDown()
 {
+    judgeDraft();
     if (!calendarPopup() || isReadOnly())
         return;
     // QDateEdit opens its calendar only from a press on its arrow.
@@ -211,146 +221,298 @@ int nearestYear(int lastTwoDigits, int shownYear)
     return best;
 }
 
-bool DatePicker::typeIntoField(QChar typed)
+namespace {
+
+// The month a draft names: its number, or the first month whose name begins with its letters;
+// 0 for none.
+int draftMonth(const QString& typed, const QLocale& locale)
 {
-    const int section = currentSectionIndex();
-    const QList<Field> fields = dateFields(displayFormat());
-    if (section < 0 || section >= fields.size() || !typed.isLetterOrNumber())
-        return false;
-    if (section != m_typedSection)
-        m_typed.clear();
-    const QDate shown = date();
-    QString text = m_typed + typed;
-    const auto take = [&](QDate date, bool full) {
-        if (!date.isValid() || date < minimumDate() || date > maximumDate())
-            return false;
-        m_typed = full ? QString() : text;
-        setDate(date);
-        setCurrentSectionIndex(section);
-        m_typedSection = section;
-        if (full) {
-            stepField(true);
-            m_typedSection = -1;
+    if (allDigits(typed))
+        return typed.toInt();
+    const QList<int> months = monthsStartingWith(typed, locale);
+    return months.isEmpty() ? 0 : months.first();
+}
+
+QString quoted(QString text)
+{
+    text.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + text + u'\'';
+}
+
+// The date a draft stands for: the fields typed, the others as shown.
+struct DraftDate
+{
+    qint64 year;
+    int month;
+    int day;
+    bool yearRead = true; // false for a year of 1 or 3 digits
+};
+
+DraftDate readDraft(const QList<Field>& fields, const QStringList& draft, QDate shown,
+                    const QLocale& locale)
+{
+    DraftDate read{shown.year(), shown.month(), shown.day()};
+    for (qsizetype i = 0; i < fields.size() && i < draft.size(); ++i) {
+        const QString& typed = draft[i];
+        if (typed.isEmpty())
+            continue;
+        switch (fields[i].kind) {
+        case FieldKind::Weekday:
+            break;
+        case FieldKind::Day:
+            read.day = typed.toInt();
+            break;
+        case FieldKind::MonthNumber:
+        case FieldKind::MonthName:
+            read.month = draftMonth(typed, locale);
+            break;
+        case FieldKind::Year:
+        case FieldKind::ShortYear:
+            if (typed.size() == 4 && fields[i].kind == FieldKind::Year)
+                read.year = typed.toInt();
+            else if (typed.size() == 2)
+                read.year = nearestYear(typed.toInt(), shown.year());
+            else
+                read.yearRead = false;
+            break;
         }
+    }
+    return read;
+}
+
+QDate draftQDate(const DraftDate& read)
+{
+    if (!read.yearRead || read.year < 1 || read.year > 9999)
+        return {};
+    return QDate(static_cast<int>(read.year), read.month, read.day);
+}
+
+} // namespace
+
+int DatePicker::typingField(int from, bool next) const
+{
+    const QList<Field> fields = dateFields(displayFormat());
+    const int step = next ? 1 : -1;
+    for (int i = from + step; i >= 0 && i < fields.size(); i += step) {
+        if (fields[i].kind != FieldKind::Weekday)
+            return i;
+    }
+    return -1;
+}
+
+int DatePicker::dayField() const
+{
+    const QList<Field> fields = dateFields(displayFormat());
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].kind == FieldKind::Day)
+            return i;
+    }
+    return std::max(typingField(-1, true), 0);
+}
+
+void DatePicker::selectField(int index)
+{
+    const QList<Field> fields = dateFields(displayFormat());
+    if (index < 0 || index >= fields.size())
+        return;
+    setCurrentSectionIndex(index);
+    // Selected as QDateTimeEdit selects a field it moves to, so that the field shows.
+    const Field& field = fields[index];
+    const int length = static_cast<int>(
+        locale().toString(date(), displayFormat().mid(field.at, field.length)).size());
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setSelection(lineEdit()->cursorPosition(), length);
+}
+
+bool DatePicker::typeKey(QChar typed)
+{
+    const QList<Field> fields = dateFields(displayFormat());
+    if (fields.isEmpty() || !typed.isLetterOrNumber())
+        return false;
+    if (!m_drafting) {
+        int start = currentSectionIndex();
+        if (start < 0 || start >= fields.size() || fields[start].kind == FieldKind::Weekday)
+            start = dayField();
+        m_draft = QStringList(fields.size());
+        m_draftField = start;
+        m_draftStart = start;
+        m_drafting = true;
+        m_movedOn = false;
+    }
+    const int index = m_draftField;
+    QString& text = m_draft[index];
+    // A day or a month number: a first digit that a second could follow waits for it.
+    const auto number = [&](int most) {
+        if (!typed.isDigit() || !allDigits(text) || text.size() >= 2)
+            return false;
+        text += typed;
+        if (text.size() == 2 || text.toInt() * 10 > most)
+            moveOn();
+        else
+            m_movedOn = false;
         return true;
     };
-    int year = shown.year();
-    int month = shown.month();
-    int day = shown.day();
-    // A day or month number: a leading zero waits for its second digit.
-    const auto number = [&](int most, int* field) {
-        if (!allDigits(text) || text.size() > 2)
-            return false;
-        const int value = text.toInt();
-        if (value == 0 && text.size() == 1) {
-            m_typed = text;
-            m_typedSection = section;
-            return true;
-        }
-        *field = value;
-        return take(QDate(year, month, day), text.size() == 2 || value * 10 > most);
-    };
-    switch (fields[section].kind) {
+    switch (fields[index].kind) {
     case FieldKind::Weekday:
         return false;
     case FieldKind::Day:
-        return number(31, &day);
+        return number(31);
     case FieldKind::MonthNumber:
-        return number(12, &month);
-    case FieldKind::MonthName: {
+        return number(12);
+    case FieldKind::MonthName:
         if (typed.isDigit()) {
-            if (!allDigits(text))
-                text = typed;
-            return number(12, &month);
+            if (text.isEmpty() || allDigits(text))
+                return number(12);
+            // Digits after a name begin the next field: "15mar2027".
+            const int next = typingField(index, true);
+            if (next < 0)
+                return false;
+            m_draftField = next;
+            return typeKey(typed);
         }
-        if (allDigits(m_typed))
-            text = typed;
-        QList<int> months = monthsStartingWith(text, locale());
-        if (months.isEmpty()) {
-            // A new name begins.
-            text = typed;
-            months = monthsStartingWith(text, locale());
-        }
-        if (months.isEmpty())
+        // A name in full or cut short; the name stays open for more letters.
+        if ((!text.isEmpty() && allDigits(text)) ||
+            monthsStartingWith(text + typed, locale()).isEmpty())
             return false;
-        return take(QDate(year, months.first(), day), months.size() == 1);
-    }
+        text += typed;
+        m_movedOn = false;
+        return true;
     case FieldKind::Year:
     case FieldKind::ShortYear: {
-        if (!typed.isDigit())
+        const qsizetype full = fields[index].kind == FieldKind::Year ? 4 : 2;
+        if (!typed.isDigit() || text.size() >= full)
             return false;
-        const qsizetype full = fields[section].kind == FieldKind::Year ? 4 : 2;
-        if (text.size() < full) {
-            m_typed = text;
-            m_typedSection = section;
-            showPartialYear();
-            return true;
-        }
-        m_showingPartial = false;
-        const int value = text.toInt();
-        const QDate read(full == 4 ? value : nearestYear(value, year), month, day);
-        if (take(read, true))
-            return true;
-        // Refused: the year shown before the typing comes back.
-        m_typed.clear();
-        showPartialYear();
-        return false;
+        text += typed;
+        if (text.size() == full)
+            moveOn();
+        else
+            m_movedOn = false;
+        return true;
     }
     }
     return false;
 }
 
-// The year as typed so far, in place of the year, the rest of the date as it stands.
-void DatePicker::showPartialYear()
+void DatePicker::moveOn()
 {
-    const QList<Field> fields = dateFields(displayFormat());
-    const int section = currentSectionIndex();
-    QString shown = textFromDateTime(dateTime());
-    int cursor = static_cast<int>(shown.size());
-    if (!m_typed.isEmpty() && section >= 0 && section < fields.size()) {
-        QString format = displayFormat();
-        const Field& field = fields[section];
-        format.replace(field.at, field.length, u'\'' + m_typed + u'\'');
-        shown = locale().toString(date(), format);
-        cursor = static_cast<int>(locale().toString(date(), displayFormat().left(field.at)).size() +
-                                  m_typed.size());
+    const int next = typingField(m_draftField, true);
+    if (next < 0) {
+        // The last field is full: the date is complete, and the next starts at the day.
+        judgeDraft(dayField());
+        return;
     }
-    m_showingPartial = !m_typed.isEmpty();
-    {
-        // QDateTimeEdit would read the partial year as a date and mend it.
-        const QSignalBlocker blocker(lineEdit());
-        lineEdit()->setText(shown);
-    }
-    lineEdit()->setCursorPosition(cursor);
-    if (!m_showingPartial)
-        setCurrentSectionIndex(section);
+    m_draftField = next;
+    m_movedOn = true;
 }
 
-void DatePicker::finishYear()
+// The date as typed so far: each field typed in place of its value, the others (the weekday
+// too) as they were until the draft is judged.
+void DatePicker::showDraft()
 {
-    if (!m_showingPartial)
-        return;
-    const QString typed = std::exchange(m_typed, QString());
-    const int section = m_typedSection;
-    m_typedSection = -1;
-    showPartialYear();
     const QList<Field> fields = dateFields(displayFormat());
-    if (typed.size() == 2 && section >= 0 && section < fields.size() &&
-        fields[section].kind == FieldKind::Year) {
-        const QDate read(nearestYear(typed.toInt(), date().year()), date().month(), date().day());
-        if (read.isValid() && read >= minimumDate() && read <= maximumDate()) {
-            setDate(read);
-            return;
-        }
+    const QString format = displayFormat();
+    const QDate shown = date();
+    QString built;
+    qsizetype from = 0;
+    int start = 0;
+    int end = 0;
+    for (int i = 0; i < fields.size(); ++i) {
+        const Field& field = fields[i];
+        const QString letters = format.mid(field.at, field.length);
+        built += format.mid(from, field.at - from);
+        from = field.at + field.length;
+        const QString typed = m_draft.value(i);
+        QString piece;
+        if (field.kind == FieldKind::Weekday || typed.isEmpty())
+            piece = locale().toString(shown, letters);
+        else if (field.kind == FieldKind::MonthName && i != m_draftField &&
+                 draftMonth(typed, locale()) >= 1 && draftMonth(typed, locale()) <= 12)
+            piece =
+                locale().monthName(draftMonth(typed, locale()),
+                                   field.length == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        else
+            piece = typed;
+        if (i == m_draftField)
+            start = static_cast<int>(locale().toString(shown, built).size());
+        built += quoted(piece);
+        if (i == m_draftField)
+            end = static_cast<int>(locale().toString(shown, built).size());
     }
-    QApplication::beep();
+    built += format.mid(from);
+    m_draftText = locale().toString(shown, built);
+    setEditText(m_draftText);
+    const QSignalBlocker blocker(lineEdit());
+    if (m_draft.value(m_draftField).isEmpty())
+        lineEdit()->setSelection(start, end - start);
+    else
+        lineEdit()->setCursorPosition(end);
+}
+
+void DatePicker::showDate()
+{
+    setEditText(textFromDateTime(dateTime()));
+}
+
+void DatePicker::setEditText(const QString& text)
+{
+    // QDateTimeEdit would read a draft as a date and mend it, through the edit's signals and
+    // through its validator, which the edit consults on every setText().
+    const QSignalBlocker blocker(lineEdit());
+    const QValidator* validator = lineEdit()->validator();
+    lineEdit()->setValidator(nullptr);
+    lineEdit()->setText(text);
+    lineEdit()->setValidator(validator);
+}
+
+void DatePicker::judgeDraft(int fieldAfter)
+{
+    if (!m_drafting)
+        return;
+    m_drafting = false;
+    const QStringList draft = std::exchange(m_draft, QStringList());
+    const DraftDate read = readDraft(dateFields(displayFormat()), draft, date(), locale());
+    const QString problem = QString::fromStdString(
+        read.yearRead ? calculator::typedDateProblem(read.year, read.month, read.day,
+                                                     toDate(minimumDate()), toDate(maximumDate()))
+                      : std::string(calculator::unreadableYearProblem()));
+    if (problem.isEmpty())
+        setDate(draftQDate(read));
+    showDate();
+    selectField(fieldAfter < 0 ? m_draftField : fieldAfter);
+    if (problem.isEmpty())
+        return;
+    m_refusedJustNow = true;
+    QMetaObject::invokeMethod(
+        this, [this, problem] { emit refused(problem); }, Qt::QueuedConnection);
+}
+
+void DatePicker::dropDraft()
+{
+    if (!m_drafting)
+        return;
+    m_drafting = false;
+    m_draft.clear();
+    showDate();
+    selectField(m_draftStart);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // A modifier on its own, the first half of a key combination, ends nothing.
+    const bool modifierAlone = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control ||
+                               event->key() == Qt::Key_Alt || event->key() == Qt::Key_AltGr ||
+                               event->key() == Qt::Key_Meta;
+    const bool refusedJustNow = m_refusedJustNow;
+    if (!modifierAlone)
+        m_refusedJustNow = false;
+    // The program set a date meanwhile: what was typed is gone from the field.
+    if (m_drafting && lineEdit()->text() != m_draftText) {
+        m_drafting = false;
+        m_draft.clear();
+    }
     if (modifiers == Qt::AltModifier && event->key() == Qt::Key_Down) {
-        finishYear();
+        judgeDraft();
         dropDown();
         event->accept();
         return;
@@ -358,34 +520,73 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     if (isFieldSeparator(event)) {
         // A separator ends the field being typed. Once a field is full, it has moved on by
         // itself, and the separator that follows is the one the user typed for that.
-        const bool partial = m_showingPartial;
-        finishYear();
-        if (!partial && m_typedSection >= 0 && m_typedSection == currentSectionIndex())
-            stepField(true);
-        m_typedSection = -1;
         event->accept();
+        if (!m_drafting)
+            return;
+        if (std::exchange(m_movedOn, false))
+            return;
+        if (!m_draft.value(m_draftField).isEmpty())
+            moveOn();
+        m_movedOn = false;
+        if (m_drafting)
+            showDraft();
         return;
     }
     const bool typing = !event->text().isEmpty() && event->text()[0].isPrint() &&
                         (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
     if (typing && !isReadOnly()) {
-        if (m_typedSection != currentSectionIndex())
-            finishYear();
-        if (!typeIntoField(event->text()[0]))
+        if (!typeKey(event->text()[0]))
             QApplication::beep();
+        if (m_drafting)
+            showDraft();
         event->accept();
         return;
     }
-    if (m_showingPartial && event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier) {
-        m_typed.chop(1);
-        showPartialYear();
+    if (m_drafting && !modifierAlone) {
+        const int key = event->key();
+        if (key == Qt::Key_Backspace && modifiers == Qt::NoModifier) {
+            // Back over the field just left too.
+            if (m_draft.value(m_draftField).isEmpty()) {
+                for (int i = typingField(m_draftField, false); i >= 0; i = typingField(i, false)) {
+                    if (!m_draft.value(i).isEmpty()) {
+                        m_draftField = i;
+                        break;
+                    }
+                }
+            }
+            m_draft[m_draftField].chop(1);
+            m_movedOn = false;
+            if (std::all_of(m_draft.begin(), m_draft.end(),
+                            [](const QString& typed) { return typed.isEmpty(); }))
+                dropDraft();
+            else
+                showDraft();
+            event->accept();
+            return;
+        }
+        if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+            dropDraft();
+            event->accept();
+            return;
+        }
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) && modifiers == Qt::ControlModifier) {
+            stepField(key == Qt::Key_Right);
+            event->accept();
+            return;
+        }
+        // After Enter a new date starts at the day; other keys act where the typing was.
+        judgeDraft(key == Qt::Key_Return || key == Qt::Key_Enter ? dayField() : m_draftField);
+    }
+    // Enter on a date just refused stays in the field with its message, rather than pressing
+    // a dialog's default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (refusedJustNow || m_refusedJustNow)) {
+        m_refusedJustNow = false;
         event->accept();
         return;
     }
-    finishYear();
-    m_typedSection = -1;
-    // Ctrl+Left, Ctrl+Right and the format's own separators reach focusNextPrevChild() from
-    // here.
+    m_movedOn = false;
+    // Ctrl+Left and Ctrl+Right reach focusNextPrevChild() from here.
     const QScopedValueRollback inKeyPress(m_inKeyPress, true);
     QDateEdit::keyPressEvent(event);
 }
@@ -402,22 +603,46 @@ bool DatePicker::focusNextPrevChild(bool next)
 
 void DatePicker::stepField(bool next)
 {
-    // QDateTimeEdit selects the next field, or leaves the picker from the first or last.
-    const int index = currentSectionIndex() + (next ? 1 : -1);
-    if (index >= 0 && index < sectionCount())
-        QDateEdit::focusNextPrevChild(next);
+    if (m_drafting) {
+        if (const int field = typingField(m_draftField, next); field >= 0)
+            m_draftField = field;
+        m_movedOn = false;
+        showDraft();
+        return;
+    }
+    if (const int field = typingField(currentSectionIndex(), next); field >= 0)
+        selectField(field);
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event)
 {
-    m_typedSection = -1;
+    m_refusedJustNow = false;
+    m_drafting = false;
+    m_draft.clear();
     QDateEdit::focusInEvent(event);
+    // From the keyboard, and when a window opens on the picker, typing starts at the day; a
+    // click keeps the field it lands on.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    const QList<Field> fields = dateFields(displayFormat());
+    const int current = currentSectionIndex();
+    const bool onWeekday =
+        current < 0 || current >= fields.size() || fields[current].kind == FieldKind::Weekday;
+    if (reason != Qt::ActiveWindowFocusReason || onWeekday)
+        selectField(dayField());
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
-    finishYear();
+    judgeDraft();
     QDateEdit::focusOutEvent(event);
+}
+
+void DatePicker::wheelEvent(QWheelEvent* event)
+{
+    judgeDraft();
+    QDateEdit::wheelEvent(event);
 }
 
 QValidator::State DatePicker::validate(QString& input, int& pos) const
@@ -454,8 +679,7 @@ void DatePicker::mousePressEvent(QMouseEvent* event)
     // The line edit takes the presses on the date; what reaches the picker lies on its frame
     // or its button. QDateEdit would read a press on the frame beside the button as a step up
     // (the two share a value), a step nobody can see.
-    finishYear();
-    m_typedSection = -1;
+    judgeDraft();
     if (!calendarPopup() || event->button() != Qt::LeftButton) {
         QDateEdit::mousePressEvent(event);
         return;
@@ -476,6 +700,8 @@ void DatePicker::childEvent(QChildEvent* event)
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        judgeDraft();
     if (watched->isWidgetType() && static_cast<QWidget*>(watched)->windowType() == Qt::Popup &&
         watched->findChild<QCalendarWidget*>()) {
         auto* popup = static_cast<QWidget*>(watched);

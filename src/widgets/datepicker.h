@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QCalendarWidget;
 
@@ -18,20 +19,24 @@ namespace widgets {
 // comma, full stop, slash, dash) and Ctrl+Left / Ctrl+Right move between its own fields and
 // stop at the first and last. Alt+Down drops the calendar down (F4, the other usual key, is the
 // window's Exit), and so does a click anywhere on the drop-down button. The weekday name always
-// follows the day, month and year, typed or pasted.
+// follows the day, month and year, typed or pasted, and is never a place to type: focus
+// arriving from the keyboard starts at the day.
 //
-// Typing is the picker's own, field by field: a day or a month as its number, a month also by
-// the first letters of its name, a year in full or as two digits (the nearest year with those
-// last digits to the one shown). A field moves on once nothing more can be typed into it. A
-// key that would make no date (31 in a 30-day month, a 13th month, a year out of range) is
-// refused with a beep, and the weekday field takes no typing.
+// Typing is the picker's own: a day or a month as its number, a month also by its name or the
+// first letters of it, a year in full or as two digits (the nearest year with those last digits
+// to the one shown). A field moves on once nothing more can be typed into it. What is typed is
+// held as a draft and judged whole, once the last field is full or on any other key, a click
+// or focus leaving: never a field at a time against the month shown before. A draft that makes
+// no date the picker takes (29 February 2027, a 13th month, a year out of range) is refused:
+// the date stays as it was and refused() says why. Escape drops a draft.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
 public:
     explicit DatePicker(QWidget* parent);
 
-    // The program's own setting of the date: no dateChanged, so no change handler runs.
+    // The program's own setting of the date: no dateChanged, so no change handler runs. A draft
+    // being typed is dropped.
     void setDateQuietly(QDate date);
 
     // Opens the drop-down calendar, as a click on the arrow does.
@@ -49,6 +54,9 @@ signals:
     void changed();
     // The drop-down calendar closed.
     void closeUp();
+    // A typed date was refused; the sentence says why. Sent once the key or focus change that
+    // ended the typing is over, so that a message box opened from it runs outside the picker.
+    void refused(const QString& message);
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -59,35 +67,54 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QRect arrowButton() const;
-    // The next or previous field; none past the first or last.
+    // On to the next or previous field, passing over the weekday; none past the first or last.
     void stepField(bool next);
-    // Types one character into the current field; false when the key is refused.
-    bool typeIntoField(QChar typed);
-    // Ends a year still being typed: two digits are read, other partial years refused.
-    void finishYear();
-    void showPartialYear();
+    // Makes the field at `index` the current one, as the keyboard would.
+    void selectField(int index);
+    // The field typing starts at: the day.
+    int dayField() const;
+    // The field after or before `from` that takes typing; -1 for none.
+    int typingField(int from, bool next) const;
+    // Types one character into the draft; false when the key is refused.
+    bool typeKey(QChar typed);
+    // The current field is full: on to the next, or the draft is complete.
+    void moveOn();
+    void showDraft();
+    void showDate();
+    // Sets the edit's text as it is, unread by QDateTimeEdit.
+    void setEditText(const QString& text);
+    // Takes the draft as a date, or refuses it and says why; then selects the given field, by
+    // default the one typed into last.
+    void judgeDraft(int fieldAfter = -1);
+    // Takes the draft back: the date as it was, from the field the typing began in.
+    void dropDraft();
     // Quiets the calendar's grid while its popup is closed; announces a new month while open.
     void watchCalendar(QWidget* popup, bool open);
 
-    QDate m_reported;              // the date as last reported or set quietly
-    bool m_inKeyPress = false;     // QDateTimeEdit asks for another field from its key handling
-    int m_typedSection = -1;       // the field typed into last, while it is still the current one
-    QString m_typed;               // what has been typed into m_typedSection so far
-    bool m_showingPartial = false; // the edit shows a year still being typed
+    QDate m_reported;          // the date as last reported or set quietly
+    bool m_inKeyPress = false; // QDateTimeEdit asks for another field from its key handling
+    bool m_drafting = false;   // something has been typed and not yet judged
+    QStringList m_draft;       // what has been typed into each field, by section index
+    int m_draftField = -1;     // the field typing goes into
+    int m_draftStart = -1;     // the field the draft began in
+    bool m_movedOn = false;    // the field filled and moved on; a separator now is the user's own
+    QString m_draftText;       // the text the draft was last shown as
+    bool m_refusedJustNow = false; // the last key or focus change ended in a refusal
     QPointer<QCalendarWidget> m_watchedCalendar;
 };
+
+// The year ending in the given two digits that lies nearest the one shown; the later of two
+// equally near.
+int nearestYear(int lastTwoDigits, int shownYear);
 
 // A date text in the given format with its weekday name (long or short, in any letter case)
 // replaced by the one that fits the day, month and year it names, so that a stale or mistyped
 // weekday never moves the date. The text comes back unchanged when it names no weekday or no
 // date. A cursor position after the name moves with the text.
-// The year ending in the given two digits that lies nearest the one shown; the later of two
-// equally near.
-int nearestYear(int lastTwoDigits, int shownYear);
-
 QString withMatchingWeekday(const QString& text, const QString& format, const QLocale& locale,
                             int* cursor = nullptr);
 

@@ -546,6 +546,10 @@ void TForm1::wireEvents()
         if (const auto* limit = qobject_cast<const widgets::LengthLimit*>(edit->validator()))
             connect(limit, &widgets::LengthLimit::refused, this, &TForm1::showError);
     }
+    // So is a typed date that is none: the error box says why, and the picker keeps its date.
+    for (widgets::DatePicker* picker :
+         {m_components.DateTimePickerBD, m_components.DateTimePickerRD})
+        connect(picker, &widgets::DatePicker::refused, this, &TForm1::showError);
     // The image takes no focus; this key reaches it from every control.
     m_components.Image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(m_components.Reset1, &QAction::triggered, this,

@@ -7,6 +7,8 @@
 // pdftoppm.
 #include "support/window_fixture.h"
 
+#include "support/datetyping.h"
+
 #include "calculator/announcement.h"
 #include "calculator/calcage.h"
 #include "calculator/inputchecks.h"
@@ -1330,6 +1332,34 @@ TEST_F(DetailsTest, WarningsAreNotCutOffInAnyLook)
 } // namespace
 
 namespace {
+
+// The dialog opens on On: typing starts at its day. A date that is none stays out, with a
+// sentence on the line below the field, and Enter then keeps the dialog open to read it.
+TEST_F(DetailsTest, OnTakesADateTypedAsTheDialogOpensAndAfterTab)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    dialogs::DetailsDialog* dialog = openDetails();
+    ASSERT_NE(dialog, nullptr);
+    widgets::DatePicker* on = dialog->onDatePicker();
+    ASSERT_EQ(QApplication::focusWidget(), on);
+    QTest::keyClicks(on, QStringLiteral("15.03.2027"));
+    EXPECT_EQ(on->date(), QDate(2027, 3, 15));
+    EXPECT_EQ(dialog->details().on, widgets::toDate(QDate(2027, 3, 15)));
+
+    QTest::keyClicks(on, QStringLiteral("31.04.2027"));
+    QTest::keyClick(on, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(on->date(), QDate(2027, 3, 15));
+    EXPECT_EQ(str(dialog->onDateMessage()), "There is no 31 April: April has 30 days.");
+    EXPECT_EQ(str(dialog->lastAnnouncement()), "There is no 31 April: April has 30 days.");
+
+    checkTypedDates(
+        on, [on] { tabInto(on); }, [dialog] { return dialog->onDateMessage(); },
+        [dialog] { return dialog->lastAnnouncement(); });
+    dialog->close();
+}
 
 TEST_F(DetailsTest, OnTakesADateTypedFieldByField)
 {

@@ -5,6 +5,8 @@
 // the window (fixture: support/window_fixture.h).
 #include "support/window_fixture.h"
 
+#include "support/datetyping.h"
+
 #include "dialogs/startfrom.h"
 #include "window/conversions.h"
 
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+
+#include <tuple>
 
 namespace {
 
@@ -455,11 +459,14 @@ TEST_F(StartFromTest, KeyboardOnly)
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), d->okButton());
 
-    // Down picks the length: only its field takes text now.
+    // Alt+R picks the length and lands in its field: only that field takes text now.
     key(Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([d] { return d->fields().crlChoice->isChecked(); }));
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().crl);
     EXPECT_TRUE(d->fields().crl->isEnabled());
     EXPECT_FALSE(d->fields().scanAge->isEnabled());
+    // Up on the radios picks the age again.
+    d->fields().crlChoice->setFocus();
     key(Qt::Key_Up);
     EXPECT_TRUE(d->fields().scanAgeChoice->isChecked());
     EXPECT_TRUE(d->fields().scanAge->isEnabled());
@@ -486,7 +493,7 @@ TEST_F(StartFromTest, KeyboardOnly)
 
     // Enter takes the scan from today: 10+2 gives a first day 72 days back.
     key(Qt::Key_A, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAgeChoice);
+    EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAge);
     EXPECT_TRUE(d->okButton()->isEnabled());
     key(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }));
@@ -575,6 +582,79 @@ TEST_F(StartFromTest, NothingIsCutOffInAnyLook)
 } // namespace
 
 namespace {
+
+// Each date field after Tab from its way: a date typed whole, and a date that is none said on
+// the field's message line and to a screen reader.
+TEST_F(StartFromTest, EveryDateFieldTakesADateTypedAfterTab)
+{
+    open();
+    ASSERT_TRUE(activate());
+    dialogs::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    const dialogs::StartFromDialog::Fields& f = d->fields();
+    const std::tuple<QRadioButton*, widgets::DatePicker*, QLabel*> fields[] = {
+        {f.scanWay, f.scanDate, f.scanDateMessage},
+        {f.transferWay, f.transferDate, f.transferDateMessage},
+        {f.conceptionWay, f.conceptionDate, f.conceptionDateMessage}};
+    for (const auto& [way, picker, message] : fields) {
+        SCOPED_TRACE(str(picker->accessibleName()));
+        way->click();
+        checkTypedDates(
+            picker,
+            [way, picker] {
+                way->setFocus();
+                QTest::keyClick(way, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), picker);
+            },
+            [message] { return message->text(); }, [d] { return d->lastAnnouncement(); });
+    }
+    d->reject();
+}
+
+// Each access key lands where its caption says: a measure's key in the measure's field.
+TEST_F(StartFromTest, AccessKeysLandOnTheFieldsTheirCaptionsName)
+{
+    open();
+    ASSERT_TRUE(activate());
+    dialogs::StartFromDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    const dialogs::StartFromDialog::Fields& f = d->fields();
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        QWidget* focus;
+        QAbstractButton* checked;
+    };
+    const Case cases[] = {
+        {"Alt+R: crown-rump length", Qt::Key_R, f.crl, f.crlChoice},
+        {"Alt+A: scan age", Qt::Key_A, f.scanAge, f.scanAgeChoice},
+        {"Alt+T: scan date", Qt::Key_T, f.scanDate, nullptr},
+        {"Alt+I: IVF transfer", Qt::Key_I, f.transferWay, f.transferWay},
+        {"Alt+T: transfer date", Qt::Key_T, f.transferDate, nullptr},
+        {"Alt+3: day 3", Qt::Key_3, f.day3, f.day3},
+        {"Alt+C: conception", Qt::Key_C, f.conceptionWay, f.conceptionWay},
+        {"Alt+T: conception date", Qt::Key_T, f.conceptionDate, nullptr},
+        {"Alt+S: scan", Qt::Key_S, f.scanWay, f.scanWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&c] { return QApplication::focusWidget() == c.focus; }))
+            << str(QApplication::focusWidget()->objectName());
+        if (c.checked) {
+            EXPECT_TRUE(QTest::qWaitFor([&c] { return c.checked->isChecked(); }));
+        }
+    }
+    // The field reached takes typing at once, and the date fields start at the day.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10+2"));
+    EXPECT_EQ(str(f.scanAge->text()), "10+2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01.04.2013"));
+    EXPECT_EQ(f.scanDate->date(), QDate(2013, 4, 1));
+    d->reject();
+}
 
 TEST_F(StartFromTest, EveryDateFieldTakesADateTypedFieldByField)
 {

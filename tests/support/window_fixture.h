@@ -64,27 +64,41 @@ inline std::string str(const QString& text)
     return text.toStdString();
 }
 
-// Types 17 March 2025 into a date picker field by field with real keys, the weekday field
-// included (it takes no typing), in whatever order the picker's format has them.
+// Types 17 March 2025 into a date picker with real keys, its fields in whatever order the
+// picker's format has them, each followed by a separator; the weekday takes no typing.
 inline void typeDateByField(widgets::DatePicker* picker)
 {
-    picker->setFocus();
-    for (int section = 0; section < picker->sectionCount(); ++section) {
-        picker->setCurrentSectionIndex(section);
-        switch (picker->sectionAt(section)) {
-        case QDateTimeEdit::YearSection:
-            QTest::keyClicks(picker, QStringLiteral("2025"));
-            break;
-        case QDateTimeEdit::MonthSection:
-            QTest::keyClicks(picker, QStringLiteral("3"));
-            break;
-        case QDateTimeEdit::DaySection:
-            QTest::keyClicks(picker, QStringLiteral("17"));
-            break;
-        default:
-            break;
+    const QString format = picker->displayFormat();
+    QString keys;
+    int section = 0;
+    int first = -1; // the first field that takes typing
+    for (qsizetype i = 0; i < format.size();) {
+        if (format[i] == u'\'') {
+            const qsizetype close = format.indexOf(u'\'', i + 1);
+            i = close < 0 ? format.size() : close + 1;
+            continue;
         }
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i])
+            ++run;
+        const QChar letter = format[i];
+        i += run;
+        if (letter != u'd' && letter != u'M' && letter != u'y')
+            continue;
+        if (letter == u'd' && run > 2) {
+            ++section;
+            continue;
+        }
+        if (first < 0)
+            first = section;
+        keys += letter == u'd'   ? QStringLiteral("17/")
+                : letter == u'M' ? QStringLiteral("3/")
+                                 : QStringLiteral("2025/");
+        ++section;
     }
+    picker->setFocus();
+    picker->setCurrentSectionIndex(first);
+    QTest::keyClicks(picker, keys);
 }
 
 class WindowTest : public ::testing::Test

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +19,6 @@ class DatePickerTyping : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_picker = new widgets::DatePicker(&m_window);
         // A weekday in the format is what Qt's own typing fails on.
         m_picker->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         m_picker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
@@ -28,15 +29,28 @@ protected:
         m_picker->setFocus();
     }
 
-    // Sections: 0 weekday, 1 day, 2 month, 3 year.
+    // Sections: 0 weekday, 1 day, 2 month, 3 year. Enter ends the typing.
     void typeInto(int section, const QString& keys)
     {
         m_picker->setCurrentSectionIndex(section);
         QTest::keyClicks(m_picker, keys);
+        QTest::keyClick(m_picker, Qt::Key_Return);
+    }
+
+    // The sentences the picker gave for what it refused.
+    QStringList refusals()
+    {
+        QCoreApplication::processEvents();
+        QStringList said;
+        for (const QList<QVariant>& arguments : std::as_const(m_refused))
+            said << arguments.at(0).toString();
+        m_refused.clear();
+        return said;
     }
 
     QWidget m_window;
-    widgets::DatePicker* m_picker = nullptr;
+    widgets::DatePicker* m_picker = new widgets::DatePicker(&m_window);
+    QSignalSpy m_refused{m_picker, &widgets::DatePicker::refused};
 };
 
 TEST_F(DatePickerTyping, EachFieldTakesWhatAPersonTypes)
@@ -48,12 +62,13 @@ TEST_F(DatePickerTyping, EachFieldTakesWhatAPersonTypes)
         QDate expected;
     };
     const Case cases[] = {
-        {3, "2025", QDate(2025, 12, 15)},   {3, "1999", QDate(1999, 12, 15)},
-        {1, "7", QDate(2026, 12, 7)},       {1, "17", QDate(2026, 12, 17)},
-        {1, "03", QDate(2026, 12, 3)},      {2, "jan", QDate(2026, 1, 15)},
-        {2, "Ju", QDate(2026, 6, 15)},      {2, "jul", QDate(2026, 7, 15)},
-        {2, "3", QDate(2026, 3, 15)},       {2, "11", QDate(2026, 11, 15)},
-        {0, "Monday", QDate(2026, 12, 15)},
+        {3, "2025", QDate(2025, 12, 15)},     {3, "1999", QDate(1999, 12, 15)},
+        {1, "7", QDate(2026, 12, 7)},         {1, "17", QDate(2026, 12, 17)},
+        {1, "03", QDate(2026, 12, 3)},        {2, "jan", QDate(2026, 1, 15)},
+        {2, "Ju", QDate(2026, 6, 15)},        {2, "jul", QDate(2026, 7, 15)},
+        {2, "3", QDate(2026, 3, 15)},         {2, "11", QDate(2026, 11, 15)},
+        {0, "Monday", QDate(2026, 12, 15)},   {0, "17", QDate(2026, 12, 17)},
+        {2, "September", QDate(2026, 9, 15)}, {2, "Sept", QDate(2026, 9, 15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -74,11 +89,13 @@ TEST_F(DatePickerTyping, AWholeDateTypedFieldByField)
 
 TEST_F(DatePickerTyping, TwoDigitYearsAreTheNearestWithThoseDigits)
 {
-    typeInto(3, QStringLiteral("25"));
+    m_picker->setCurrentSectionIndex(3);
+    QTest::keyClicks(m_picker, QStringLiteral("25"));
     EXPECT_EQ(m_picker->text(), u"Tuesday, 15 December 25") << "shown while typed";
     QTest::keyClick(m_picker, Qt::Key_Return);
     EXPECT_EQ(m_picker->date(), QDate(2025, 12, 15));
-    typeInto(3, QStringLiteral("80"));
+    m_picker->setCurrentSectionIndex(3);
+    QTest::keyClicks(m_picker, QStringLiteral("80"));
     QTest::keyClick(m_picker, Qt::Key_Left);
     EXPECT_EQ(m_picker->date(), QDate(1980, 12, 15));
     for (const auto& [digits, shown, expected] : {std::tuple{25, 2026, 2025},
@@ -93,41 +110,41 @@ TEST_F(DatePickerTyping, TwoDigitYearsAreTheNearestWithThoseDigits)
 
 TEST_F(DatePickerTyping, WhatMakesNoDateIsRefusedAndTheDateStays)
 {
-    m_picker->setDateQuietly(QDate(2026, 4, 15));
     struct Case
     {
         int section;
         const char* keys;
-        QDate expected;
+        const char* refusal; // none: the key itself is refused
     };
     const Case cases[] = {
-        {1, "31", QDate(2026, 4, 3)},   // no 31 April: the 3 stays
-        {2, "x", QDate(2026, 4, 15)},   // no month begins so
-        {2, "13", QDate(2026, 1, 15)},  // no 13th month: the 1 stays
-        {3, "abc", QDate(2026, 4, 15)}, // a year is digits
+        {1, "31", "There is no 31 April: April has 30 days."},
+        {2, "x", nullptr}, // no month begins so
+        {2, "13", "There is no month 13: months run from 1 to 12."},
+        {3, "abc", nullptr}, // a year is digits
+        {3, "202", "Type the year with four digits, or its last two."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         m_picker->setDateQuietly(QDate(2026, 4, 15));
         typeInto(c.section, QString::fromLatin1(c.keys));
-        EXPECT_EQ(m_picker->date(), c.expected);
+        EXPECT_EQ(m_picker->date(), QDate(2026, 4, 15));
+        EXPECT_EQ(m_picker->text(), u"Wednesday, 15 April 2026");
+        EXPECT_EQ(refusals(),
+                  c.refusal ? QStringList{QString::fromLatin1(c.refusal)} : QStringList());
     }
-    // A partial year is refused when the field is left; the year shown before comes back.
-    m_picker->setDateQuietly(QDate(2026, 4, 15));
-    typeInto(3, QStringLiteral("202"));
-    QTest::keyClick(m_picker, Qt::Key_Return);
-    EXPECT_EQ(m_picker->date(), QDate(2026, 4, 15));
-    EXPECT_EQ(m_picker->text(), u"Wednesday, 15 April 2026");
     // 29 February only in a leap year.
     m_picker->setDateQuietly(QDate(2024, 2, 29));
     typeInto(3, QStringLiteral("2025"));
     EXPECT_EQ(m_picker->date(), QDate(2024, 2, 29));
     EXPECT_EQ(m_picker->text(), u"Thursday, 29 February 2024");
+    EXPECT_EQ(refusals(), QStringList{QStringLiteral(
+                              "There is no 29 February 2025: 2025 is not a leap year.")});
 }
 
 TEST_F(DatePickerTyping, BackspaceTakesBackAYearDigit)
 {
-    typeInto(3, QStringLiteral("203"));
+    m_picker->setCurrentSectionIndex(3);
+    QTest::keyClicks(m_picker, QStringLiteral("203"));
     QTest::keyClick(m_picker, Qt::Key_Backspace);
     QTest::keyClicks(m_picker, QStringLiteral("25"));
     EXPECT_EQ(m_picker->date(), QDate(2025, 12, 15));

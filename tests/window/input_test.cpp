@@ -5,6 +5,8 @@
 // went wrong, and the menus' access letters (fixture: support/window_fixture.h).
 #include "support/window_fixture.h"
 
+#include "support/datetyping.h"
+
 #include "styles/messagebox.h"
 #include "widgets/accesskeys.h"
 #include "widgets/controls.h"
@@ -114,11 +116,15 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
                 QTest::keyClick(field, key.key, key.modifiers);
                 EXPECT_EQ(QApplication::focusWidget(), field);
                 EXPECT_EQ(field->date(), date);
-                EXPECT_EQ(field->currentSectionIndex(),
-                          key.separator ? section : std::clamp(section + step, 0, last));
+                // The weekday is never a place to type: the arrows pass it by.
+                const int moved = section == kWeekdayField && step < 0
+                                      ? section
+                                      : std::clamp(section + step, kDayField, last);
+                EXPECT_EQ(field->currentSectionIndex(), key.separator ? section : moved);
                 EXPECT_EQ(str(form->components().CycleLength->text()), "28");
             }
-            // After a day that could take another digit: the separator ends it.
+            // After a day that could take another digit: the separator ends it and the next
+            // digit goes to the month; Ctrl+Left stays at the day, where it adds a digit.
             {
                 SCOPED_TRACE(trace + ", typed 2");
                 const QDate before = field->date();
@@ -126,10 +132,11 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
                 QTest::keyClick(field, Qt::Key_2);
                 QTest::keyClick(field, key.key, key.modifiers);
                 EXPECT_EQ(QApplication::focusWidget(), field);
-                EXPECT_EQ(field->currentSectionIndex(), kDayField + step);
                 EXPECT_EQ(str(form->components().CycleLength->text()), "28");
+                QTest::keyClick(field, Qt::Key_4);
                 QTest::keyClick(field, Qt::Key_Return);
-                EXPECT_EQ(field->date(), QDate(before.year(), before.month(), 2));
+                EXPECT_EQ(field->date(), step < 0 ? QDate(before.year(), before.month(), 24)
+                                                  : QDate(before.year(), 4, 2));
                 field->setDate(before);
             }
         }
@@ -145,13 +152,88 @@ TEST_F(WindowTest, SeparatorsAndCtrlArrowsStayInsideThePicker)
               "Friday, 30 May 2014");
     form->components().DateTimePickerBD->setDate(today);
 
-    // A separator right after a field has filled up (and moved on by itself) moves no further.
+    // A separator right after a field has filled up (and moved on by itself) moves no further:
+    // the month comes next.
     selectField(form->components().DateTimePickerBD, kDayField);
-    QTest::keyClicks(form->components().DateTimePickerBD, QStringLiteral("15 "));
-    EXPECT_EQ(form->components().DateTimePickerBD->currentSectionIndex(), kDayField + 1);
-    // Only Tab and Shift+Tab leave.
+    QTest::keyClicks(form->components().DateTimePickerBD, QStringLiteral("15 6"));
+    // Only Tab and Shift+Tab leave; what was typed is taken as they do.
     QTest::keyClick(form->components().DateTimePickerBD, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->components().CycleLength);
+    EXPECT_EQ(form->components().DateTimePickerBD->date(), QDate(2013, 6, 15));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(errors.empty());
+}
+
+// Tab into each date field and type a date whole: it is judged as one, and one that is no date
+// leaves the field as it was and says why in the error box.
+TEST_F(WindowTest, EachDateFieldTakesADateTypedAfterTab)
+{
+    open();
+    ASSERT_TRUE(activate());
+    const auto refusal = [this] {
+        QStringList texts;
+        for (const ErrorBox& box : errors)
+            texts << box.text;
+        errors.clear();
+        return texts.join(u'|');
+    };
+    {
+        SCOPED_TRACE("first day");
+        checkTypedDates(
+            form->components().DateTimePickerBD,
+            [this] {
+                form->components().Calculate->setFocus();
+                QTest::keyClick(form->components().Calculate, Qt::Key_Tab);
+            },
+            refusal);
+    }
+    {
+        SCOPED_TRACE("due date");
+        checkTypedDates(
+            form->components().DateTimePickerRD,
+            [this] {
+                form->components().LutealPhase->setFocus();
+                QTest::keyClick(form->components().LutealPhase, Qt::Key_Tab);
+            },
+            refusal);
+    }
+    // The weekday follows, in the designed format.
+    widgets::DatePicker* first = form->components().DateTimePickerBD;
+    form->components().Calculate->setFocus();
+    QTest::keyClick(form->components().Calculate, Qt::Key_Tab);
+    QTest::keyClicks(first, QStringLiteral("15.03.2027"));
+    EXPECT_EQ(str(first->text()), "Monday, 15 March 2027");
+    // Shift+Tab arrives at the day too.
+    form->components().CycleLength->setFocus();
+    QTest::keyClick(form->components().CycleLength, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClicks(first, QStringLiteral("16.03.2027"));
+    EXPECT_EQ(first->date(), QDate(2027, 3, 16));
+}
+
+// What is typed shows as typed until it is judged; Escape and Backspace take it back.
+TEST_F(WindowTest, ADateBeingTypedShowsAsTypedAndCanBeTakenBack)
+{
+    open();
+    ASSERT_TRUE(activate());
+    widgets::DatePicker* first = form->components().DateTimePickerBD;
+    first->setDateQuietly(QDate(2027, 2, 10));
+    form->components().Calculate->setFocus();
+    QTest::keyClick(form->components().Calculate, Qt::Key_Tab);
+    QTest::keyClicks(first, QStringLiteral("31.0"));
+    EXPECT_EQ(str(first->text()), "Wednesday, 31 0 2027") << "the date held is still 10 February";
+    EXPECT_EQ(first->date(), QDate(2027, 2, 10));
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_EQ(str(first->text()), "Wednesday, 10 February 2027");
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClicks(first, QStringLiteral("28.03.202"));
+    QTest::keyClick(first, Qt::Key_Backspace);
+    QTest::keyClick(first, Qt::Key_Backspace);
+    QTest::keyClick(first, Qt::Key_Backspace);
+    QTest::keyClick(first, Qt::Key_Backspace); // back over the year, into the month
+    QTest::keyClicks(first, QStringLiteral("5.2030"));
+    EXPECT_EQ(first->date(), QDate(2030, 5, 28));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(errors.empty());
 }
 
@@ -181,9 +263,10 @@ TEST_F(WindowTest, TypingADayAndASpaceLeavesTheCycleLengthAlone)
     QTest::keyClicks(first, QStringLiteral("15 4"));
     EXPECT_EQ(QApplication::focusWidget(), first);
     EXPECT_EQ(str(form->components().CycleLength->text()), "28");
-    EXPECT_EQ(first->date().day(), 15);
 
+    // Go takes the focus, and with it the date typed.
     QTest::mouseClick(form->components().Calculate, Qt::LeftButton);
+    EXPECT_EQ(first->date(), QDate(2013, 4, 15));
     EXPECT_EQ(form->components().DateTimePickerRD->date(), first->date().addDays(280));
     EXPECT_TRUE(errors.empty());
 }

@@ -167,6 +167,41 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
     }
     {
+        // A first day after Tab: as it arrives (the day selected), while a date is typed, and
+        // once it is taken, in each look.
+        Window w(QDate(2013, 5, 1));
+        w.activate();
+        widgets::DatePicker* picker = w.form->components().DateTimePickerBD;
+        constexpr int kGap = 8;
+        const QList<const char*> looks = {"Light Green", "Windows", "Pink", "Sky"};
+        const QSize size(3 * picker->width() + 4 * kGap,
+                         static_cast<int>(looks.size()) * (picker->height() + kGap) + kGap);
+        const qreal ratio = w.form->devicePixelRatioF();
+        QPixmap sheet(size * ratio);
+        sheet.setDevicePixelRatio(ratio);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        int top = kGap;
+        for (const char* look : looks) {
+            styles::StyleManager::SetStyle(QString::fromLatin1(look));
+            picker->setDateQuietly(QDate(2027, 2, 10));
+            w.form->components().Calculate->setFocus();
+            QTest::keyClick(w.form->components().Calculate, Qt::Key_Tab);
+            int left = kGap;
+            for (const char* keys : {"", "31.0", "3.2027"}) {
+                QTest::keyClicks(picker, QString::fromLatin1(keys));
+                painter.drawPixmap(left, top, picker->grab());
+                left += picker->width() + kGap;
+            }
+            top += picker->height() + kGap;
+        }
+        painter.end();
+        const QString file =
+            QDir(g_out).filePath(QStringLiteral("12-typing") + g_suffix + QStringLiteral(".png"));
+        if (!sheet.save(file))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    }
+    {
         // The first-day calendar dropped down from the keyboard.
         Window w(QDate(2013, 5, 1));
         w.activate();
