@@ -963,8 +963,11 @@ TEST_F(DetailsTest, ThePrintDialogNeverOpensThePlantedName)
     writeFile(own, "an earlier page");
     PrintDialogOutcome outcome = printThroughTheDialog(own, QMessageBox::No);
     EXPECT_TRUE(outcome.stayedOpen);
-    EXPECT_EQ(outcome.question,
-              QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(own));
+    // The box may shorten a long name to fit the screen.
+    EXPECT_TRUE(outcome.question.startsWith(u'"') &&
+                outcome.question.endsWith(
+                    QStringLiteral("details.pdf\" already exists.\nDo you want to replace it?")))
+        << str(outcome.question);
     EXPECT_EQ(readAll(own), QByteArray("an earlier page"));
     outcome = printThroughTheDialog(own, QMessageBox::Yes);
     EXPECT_FALSE(outcome.stayedOpen);
