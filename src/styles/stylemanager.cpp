@@ -248,6 +248,11 @@ void captureSystemLook()
     s.systemCaptured = true;
     s.systemStyleName = styleName(QApplication::style());
     s.systemPalette = QApplication::palette();
+    // Every role counts as given. A role left open would be filled, when the look comes back,
+    // from the platform theme as it is then, and a theme such as qt6ct stops handing out the
+    // desktop's palette once the application has set one of its own: Qt's light default
+    // would take its place.
+    s.systemPalette.setResolveMask(~QPalette::ResolveMask(0));
     s.baseStyleName = s.systemStyleName;
     s.calendars = new CalendarLook;
     s.calendars->setParent(qApp);
