@@ -708,7 +708,11 @@ TEST_F(WindowTest, KeyboardShortcuts)
     EXPECT_EQ(str(form->components().BtnBack->text()), "&Go");
     EXPECT_EQ(str(form->components().Calculate->text()), "&Go");
     QTest::keyClick(form.get(), Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->components().PnlInfo->isVisible(); }));
+    // The result is there when the key has been handled, before any timer runs, so the next
+    // frame shows it; the button's pressed look comes beside it and passes.
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
+    EXPECT_TRUE(form->components().Calculate->isDown());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->components().Calculate->isDown(); }));
     EXPECT_EQ(form->components().DateTimePickerBD->date(),
               today); // not the backward rule's first day
     EXPECT_EQ(form->components().DateTimePickerRD->date(), today.addDays(280));
