@@ -205,9 +205,9 @@ TEST_F(Contrast, DropDownCalendarTextsAreReadable)
                 const QString text = index.data().toString();
                 if (text.isEmpty())
                     continue;
-                const QRect cell(
-                    grid->viewport()->mapTo(popup, grid->visualRect(index).topLeft()) * 2,
-                    grid->visualRect(index).size() * 2);
+                const QRect cell(grid->viewport()->mapTo(popup, grid->visualRect(index).topLeft()) *
+                                     2,
+                                 grid->visualRect(index).size() * 2);
                 EXPECT_GE(drawnContrast(image, cell.adjusted(2, 2, -2, -2)), 4.5)
                     << "cell " << row << "," << column << " \"" << str(text) << "\"";
             }
