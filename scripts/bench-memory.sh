@@ -3,9 +3,11 @@
 # SPDX-FileCopyrightText: 2026 Ovalith developers
 
 # Memory under use: drives the window in-process (offscreen) round after round as a user does:
-# Go, open and close Details, open and close Start From, switch to the next look. Prints the
-# resident size and the heap in use every 50 rounds, then the growth from round 50 (Qt's caches
-# are full by then) to the last round, and fails when it exceeds the allowance.
+# Go, open and close Details, open and close Start From, Save to Calendar through the file
+# dialog (replacing the file of the round before), switch to the next look. Prints the
+# resident size and the heap in use every 50 rounds, the growth per round, then the growth
+# from round 50 (Qt's caches are full by then) to the last round, and fails when it exceeds
+# the allowance.
 #   scripts/bench-memory.sh [rounds] [allowed growth in KiB]     (default 1000 and 256)
 # By round 50 every look has been applied a dozen times and each of Qt's caches holds what it
 # holds for it; from there 2,000 rounds add under 8 KiB. The allowance leaves room for the

@@ -107,7 +107,8 @@ AgeResult CalcAge(const AgeInputs& in)
     r.dueWindowLast = r.dueDate + kDueWindowHalf;
     r.conceptionDate = in.firstDay + kConceptionDay;
     r.foetalAgeDays = foetalAgeDays(r.conceptionDate, in.today);
-    r.season = SeasonName(static_cast<std::uint16_t>(calendar::decodeDate(r.dueDate).month));
+    r.season = SeasonName(static_cast<std::uint16_t>(calendar::decodeDate(r.dueDate).month),
+                          in.hemisphere);
     // The signs belong to the first day, not to the due date.
     if (in.signsWanted)
         r.signs = signs::CalcSigns(in.firstDay);

@@ -6,6 +6,7 @@
 // The gestation arithmetic and every result text the window shows. No window, no clock:
 // the caller passes today's date and applies the texts to its controls in the order given.
 
+#include "calculator/datephrase.h"
 #include "calculator/reference.h"
 #include "calendar/civil.h"
 #include "signs/calcsigns.h"
@@ -43,6 +44,7 @@ struct AgeInputs
     std::int32_t lutealDays = kDefaultLutealDays; // LutealDays, used unchanged
     Date today;                                   // T, the local calendar date
     bool signsWanted = true;                      // PnlZodiac is visible
+    Hemisphere hemisphere = Hemisphere::Southern; // whose seasons
 };
 
 // Every result of one calculation: the values, and the texts the window writes, in the order
@@ -54,7 +56,7 @@ struct AgeResult
     Date dueWindowLast;                // D + 14
     Date conceptionDate;               // F + 14
     std::int64_t foetalAgeDays = 0;    // [0, kMaxFoetalAgeDays]; 0 before conception and past it
-    std::string_view season;           // of the due date, southern hemisphere
+    std::string_view season;           // of the due date, in the inputs' hemisphere
     std::optional<signs::Signs> signs; // of the first day; empty when not wanted
 
     std::string dueDateText;    // LblDueDate, "Due Date:  6th  December  2013"

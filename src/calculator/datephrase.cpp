@@ -46,11 +46,18 @@ std::string_view DaySuffix(std::uint16_t day) noexcept
     }
 }
 
-std::string_view SeasonName(std::uint16_t month) noexcept
+std::string_view SeasonName(std::uint16_t month, Hemisphere hemisphere) noexcept
 {
     if (month < 1 || month > 12)
         return {};
-    return kSeasons[month - 1u];
+    // The north's season is the south's of the month half a year away.
+    const unsigned shift = hemisphere == Hemisphere::Northern ? 6u : 0u;
+    return kSeasons[(month - 1u + shift) % 12u]; // [0, 11]
+}
+
+std::string_view hemisphereName(Hemisphere hemisphere) noexcept
+{
+    return hemisphere == Hemisphere::Northern ? "northern hemisphere" : "southern hemisphere";
 }
 
 std::string datePhrase(calendar::Date date, DateSpacing spacing)

@@ -19,8 +19,19 @@ std::string_view MonthName(std::uint16_t month) noexcept;
 // Ordinal suffix of a day of the month: "st", "nd", "rd" or "th" (also outside 1..31).
 std::string_view DaySuffix(std::uint16_t day) noexcept;
 
-// Southern-hemisphere season of a month 1..12; empty for any other number.
-std::string_view SeasonName(std::uint16_t month) noexcept;
+// Whose seasons are counted. The design counts the southern hemisphere's.
+enum class Hemisphere
+{
+    Southern, // December to February is summer
+    Northern, // December to February is winter
+};
+
+// Season of a month 1..12 in the hemisphere, by whole months; empty for any other number.
+std::string_view SeasonName(std::uint16_t month,
+                            Hemisphere hemisphere = Hemisphere::Southern) noexcept;
+
+// "southern hemisphere" or "northern hemisphere".
+std::string_view hemisphereName(Hemisphere hemisphere) noexcept;
 
 // How far apart the parts of a date phrase stand: the window's captions set them two spaces
 // apart, running text (details, copied and printed text, calendar files, what a screen reader

@@ -100,9 +100,10 @@ Details makeDetails(const calculator::AgeInputs& calculation, Date on,
     }
     d.practiceNote = "These are the usual times; local practice varies.";
 
-    // The season table is the southern hemisphere's.
-    d.otherResults.push_back(
-        {"Season of the due date (southern hemisphere)", std::string(result.season)});
+    d.otherResults.push_back({"Season of the due date (" +
+                                  std::string(calculator::hemisphereName(calculation.hemisphere)) +
+                                  ")",
+                              std::string(result.season)});
     if (result.signs) {
         d.otherResults.push_back(
             {"Star sign of the first day of last period", std::string(result.signs->zodiac)});

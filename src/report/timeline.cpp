@@ -157,6 +157,11 @@ std::string describeTimeline(const Timeline& t)
     return text;
 }
 
+double labelSpacing(const LabelMetrics& metrics) noexcept
+{
+    return metrics.lineHeight / 2;
+}
+
 double timelineX(std::int64_t day, double width) noexcept
 {
     return static_cast<double>(day) * width / static_cast<double>(kTimelineDays);
@@ -216,7 +221,8 @@ private:
 // fits between the leaders still waiting for a higher row, so that no leader crosses a label
 // below it. When nothing fits, one label takes the row alone and a leader will cross it.
 void placeMarkRows(std::vector<MarkPlace>& marks, const std::vector<std::string>& texts,
-                   const Placer& placer, double width, double gap, TimelineLayout& layout)
+                   const Placer& placer, double width, double gap, double spacing,
+                   TimelineLayout& layout)
 {
     std::vector<std::size_t> waiting(marks.size());
     std::iota(waiting.begin(), waiting.end(), std::size_t{0});
@@ -232,7 +238,7 @@ void placeMarkRows(std::vector<MarkPlace>& marks, const std::vector<std::string>
         for (std::size_t k = 0; k < waiting.size(); ++k) {
             const std::size_t i = waiting[k];
             const double anchor = marks[i].anchorX;
-            double lo = placedAny ? rowRight : 0.0;
+            double lo = placedAny ? rowRight + spacing : 0.0;
             double hi = width;
             for (const std::size_t j : waiting) {
                 if (j == i)
@@ -275,6 +281,7 @@ TimelineLayout layoutTimeline(const Timeline& t, double width, const LabelMetric
     const double pad = metrics.padding;
     const double line = metrics.lineHeight;
     const double pitch = line + pad;
+    const double spacing = labelSpacing(metrics);
     const Placer placer(width, metrics, layout.fits);
     const auto x = [&](std::int64_t day) { return timelineX(day, width); };
 
@@ -288,7 +295,7 @@ TimelineLayout layoutTimeline(const Timeline& t, double width, const LabelMetric
         layout.marks.push_back(place);
         markTexts.emplace_back(mark.label);
     }
-    placeMarkRows(layout.marks, markTexts, placer, width, pad, layout);
+    placeMarkRows(layout.marks, markTexts, placer, width, pad, spacing, layout);
     for (MarkPlace& m : layout.marks)
         m.label.box.y = (layout.markRows - 1 - m.row) * pitch;
 
@@ -300,10 +307,13 @@ TimelineLayout layoutTimeline(const Timeline& t, double width, const LabelMetric
         PartPlace& place = layout.parts[i];
         place.area =
             Rect{x(part.firstDay), y, x(part.endDay) - x(part.firstDay), layout.band.height};
+        // Half the spacing inside each end, so that names either side of a border stay apart.
+        const double lo = place.area.x + (part.firstDay > 0 ? spacing / 2 : 0.0);
+        const double hi = place.area.right() - (part.endDay < kTimelineDays ? spacing / 2 : 0.0);
         for (const std::string& name : {part.name, part.shortName}) {
-            if (placer.boxWidth(name) <= place.area.width) {
-                place.name = placer.centred(name, place.area.x + place.area.width / 2, y + pad,
-                                            place.area.x, place.area.right());
+            if (placer.boxWidth(name) <= hi - lo) {
+                place.name =
+                    placer.centred(name, place.area.x + place.area.width / 2, y + pad, lo, hi);
                 break;
             }
         }
@@ -321,7 +331,7 @@ TimelineLayout layoutTimeline(const Timeline& t, double width, const LabelMetric
             place.x = x(tick.day);
             if ((tick.day / 7) % step == 0) {
                 place.label = placer.centred(tick.label, place.x, y);
-                crowded = crowded || place.label.box.x < lastRight;
+                crowded = crowded || place.label.box.x < lastRight + spacing;
                 lastRight = place.label.box.right();
             }
             layout.ticks.push_back(std::move(place));

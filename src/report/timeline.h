@@ -134,6 +134,10 @@ struct LabelMetrics
     double padding = 3;
 };
 
+// The least room between two labels side by side, beyond their padding: wide enough that
+// two labels never read as one ("Dating scan 2nd trimester"), about a letter's height.
+double labelSpacing(const LabelMetrics& metrics) noexcept;
+
 struct PlacedLabel
 {
     std::string text; // empty: not drawn
@@ -183,8 +187,10 @@ struct TimelineLayout
     std::vector<const PlacedLabel*> labels() const;
 };
 
-// The geometry of `timeline` for a band `width` units wide. Labels never overlap one another;
-// they stay within [0, width] whenever `fits`. Deterministic; metrics.textWidth must be set.
+// The geometry of `timeline` for a band `width` units wide. Labels never overlap one another,
+// and labels side by side keep labelSpacing apart: one that has no room moves to another row
+// (marks), is left out (every other tick) or gives way to a shorter one (trimester names).
+// They stay within [0, width] whenever `fits`. Deterministic; metrics.textWidth must be set.
 TimelineLayout layoutTimeline(const Timeline& timeline, double width, const LabelMetrics& metrics);
 
 } // namespace report

@@ -3,6 +3,7 @@
 
 #include "styles/stylemanager.h"
 
+#include "styles/contrast.h"
 #include "styles/messagebox.h"
 #include "styles/stylefile.h"
 
@@ -40,6 +41,9 @@ namespace {
 const QString kSystemStyle = QStringLiteral("Windows");
 // The embedded styles draw on this base so that their palette reaches every control.
 const QString kThemeBase = QStringLiteral("fusion");
+// The least contrast of the colours the calendars are given under the system look: a little
+// above 4.5:1, as the smoothed edges of a thin stroke draw a shade lighter than its colour.
+constexpr double kCalendarContrast = 4.8;
 // Weekend days of the drop-down calendars take the colour of this name in a style's table.
 const QString kWeekendColour = QStringLiteral("CalendarWeekend");
 
@@ -56,6 +60,10 @@ struct Registered
 // paints (QCalendarPopup's background); the system look gets each calendar's own colours back
 // and no frame. Every calendar is seen when first polished, so drop-downs made after the style
 // was applied follow too.
+// Under the system look the desktop's palette meets the calendar's own colours, which need not
+// read on it (red weekends, days of the months beside in the disabled grey, the picked day in
+// the highlight's text): each is moved towards the text colour, or to black or white, as far as
+// 4.5:1 needs, and again whenever the desktop's palette changes.
 class CalendarLook : public QObject
 {
 public:
@@ -71,9 +79,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish)
-            if (auto* calendar = qobject_cast<QCalendarWidget*>(watched))
+        // A new desktop palette reaches a calendar as a palette change from its window; one
+        // that comes while the calendar is still being built waits for its polish.
+        const QEvent::Type type = event->type();
+        const bool paletteChange =
+            type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange;
+        if (!m_applying && (type == QEvent::Polish || paletteChange)) {
+            auto* calendar = qobject_cast<QCalendarWidget*>(watched);
+            if (calendar && (!paletteChange || calendar->testAttribute(Qt::WA_WState_Polished))) {
+                m_applying = true;
                 apply(calendar);
+                m_applying = false;
+            }
+        }
         return false;
     }
 
@@ -82,6 +100,7 @@ private:
 
     void apply(QCalendarWidget* calendar) const
     {
+        applyReadable(calendar);
         applyWeekend(calendar);
         QWidget* dropDown = calendar->parentWidget();
         if (dropDown && dropDown->windowType() == Qt::Popup && dropDown->layout()) {
@@ -96,8 +115,6 @@ private:
         // The calendar's own colour per day of the week, kept on first touch.
         QVariantList own = calendar->property(kOwnColours).toList();
         if (own.isEmpty()) {
-            if (!m_weekend.isValid())
-                return;
             for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
                 own.append(
                     calendar->weekdayTextFormat(static_cast<Qt::DayOfWeek>(day)).foreground());
@@ -109,13 +126,61 @@ private:
             if (ownBrush.style() == Qt::NoBrush)
                 continue; // a plain day keeps the palette's text colour
             QTextCharFormat format = calendar->weekdayTextFormat(dayOfWeek);
-            format.setForeground(m_weekend.isValid() ? QBrush(m_weekend) : ownBrush);
+            format.setForeground(m_weekend.isValid() ? QBrush(m_weekend)
+                                                     : QBrush(readableOnDays(calendar, ownBrush)));
             calendar->setWeekdayTextFormat(dayOfWeek, format);
         }
     }
 
+    // The desktop's palette, before the calendar's own roles. Taken from the application: a
+    // parent may not have heard of a new one yet when the calendar does.
+    static QPalette desktopPalette(const QCalendarWidget* calendar)
+    {
+        return QApplication::palette(calendar);
+    }
+
+    // A colour of the calendar's own as it reads on the days and on their names.
+    static QColor readableOnDays(const QCalendarWidget* calendar, const QBrush& own)
+    {
+        const QPalette desktop = desktopPalette(calendar);
+        return readableOn(own.color(),
+                          {desktop.color(QPalette::Base), desktop.color(QPalette::AlternateBase)},
+                          desktop.color(QPalette::Text), kCalendarContrast);
+    }
+
+    void applyReadable(QCalendarWidget* calendar) const
+    {
+        if (m_styled) {
+            // The look's table gives colours that read; the sheet draws with them.
+            if (calendar->testAttribute(Qt::WA_SetPalette))
+                calendar->setPalette(QPalette());
+            return;
+        }
+        const QPalette desktop = desktopPalette(calendar);
+        QPalette own;
+        // Days of the months beside: the disabled text colour, which the grid draws on Base.
+        own.setColor(QPalette::Disabled, QPalette::Text,
+                     readableOn(desktop.color(QPalette::Disabled, QPalette::Text),
+                                {desktop.color(QPalette::Active, QPalette::Base)},
+                                desktop.color(QPalette::Active, QPalette::Text),
+                                kCalendarContrast));
+        // The picked day and the navigation bar: the highlight's text on the highlight.
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor highlight = desktop.color(group, QPalette::Highlight);
+            const QColor text = desktop.color(group, QPalette::HighlightedText);
+            const QColor black(Qt::black);
+            const QColor white(Qt::white);
+            const QColor plain =
+                contrastRatio(black, highlight) > contrastRatio(white, highlight) ? black : white;
+            own.setColor(group, QPalette::HighlightedText,
+                         contrastRatio(text, highlight) >= kCalendarContrast ? text : plain);
+        }
+        calendar->setPalette(own);
+    }
+
     bool m_styled = false;
-    QColor m_weekend; // invalid: each calendar's own colours
+    bool m_applying = false; // the calendar's own palette changes as it is applied
+    QColor m_weekend;        // invalid: each calendar's own colours
 };
 
 // A stock icon read only when first drawn. The stock icons are PNG files, and reading one by
@@ -240,6 +305,17 @@ void discover()
     });
 }
 
+// Calendars are watched from the first look applied on, the system look included.
+void watchCalendars()
+{
+    State& s = state();
+    if (s.calendars)
+        return;
+    s.calendars = new CalendarLook;
+    s.calendars->setParent(qApp);
+    qApp->installEventFilter(s.calendars);
+}
+
 void captureSystemLook()
 {
     State& s = state();
@@ -248,10 +324,13 @@ void captureSystemLook()
     s.systemCaptured = true;
     s.systemStyleName = styleName(QApplication::style());
     s.systemPalette = QApplication::palette();
+    // Every role counts as given. A role left open would be filled, when the look comes back,
+    // from the platform theme as it is then, and a theme such as qt6ct stops handing out the
+    // desktop's palette once the application has set one of its own: Qt's light default
+    // would take its place.
+    s.systemPalette.setResolveMask(~QPalette::ResolveMask(0));
     s.baseStyleName = s.systemStyleName;
-    s.calendars = new CalendarLook;
-    s.calendars->setParent(qApp);
-    qApp->installEventFilter(s.calendars);
+    watchCalendars();
 }
 
 void installBaseStyle(const QString& name)
@@ -382,6 +461,8 @@ bool StyleManager::TrySetStyle(const QString& name, bool ShowErrorDialog)
             found = style;
 
     bool applied = false;
+    if (found && found->name == kSystemStyle)
+        watchCalendars(); // also when the program starts in it
     if (found && found->name == s.active) {
         applied = true;
     } else if (found && found->name == kSystemStyle) {

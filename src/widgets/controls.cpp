@@ -19,8 +19,10 @@
 #include <QPolygonF>
 #include <QScopedValueRollback>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimerEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -28,6 +30,9 @@
 namespace widgets {
 
 namespace {
+
+// As long as QAbstractButton::animateClick shows it.
+constexpr int kPressedLookMs = 100;
 
 class ImageBoxAccessible : public QAccessibleWidget
 {
@@ -135,6 +140,37 @@ BitBtn::BitBtn(const QIcon& glyph, const QString& text, QWidget* parent)
     setIconSize(QSize(16, 16));
     // Enter (and Space) press the button that has the focus, as in the design.
     setAutoDefault(true);
+}
+
+bool BitBtn::event(QEvent* event)
+{
+    // QAbstractButton answers its access key with a 100 ms pressed look and clicks only after
+    // it, so the result came a few frames late. Here the click comes first and the look after.
+    if (event->type() == QEvent::Shortcut) {
+        const auto* shortcutEvent = static_cast<QShortcutEvent*>(event);
+        if (!shortcutEvent->isAmbiguous() && shortcutEvent->key() == shortcut()) {
+            if (m_pressedLook.isActive())
+                return true; // a held key repeats: one click, as before
+            const QPointer<BitBtn> self(this);
+            click();
+            if (self && isVisible()) {
+                setDown(true);
+                m_pressedLook.start(kPressedLookMs, this);
+            }
+            return true;
+        }
+    }
+    return QPushButton::event(event);
+}
+
+void BitBtn::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_pressedLook.timerId()) {
+        QPushButton::timerEvent(event);
+        return;
+    }
+    m_pressedLook.stop();
+    setDown(false);
 }
 
 UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent)

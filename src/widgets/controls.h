@@ -7,6 +7,7 @@
 // toggle image, result labels and image list. The toggle image and the result labels bring
 // their own accessible interfaces: a button for the one, result sentences for the others.
 
+#include <QBasicTimer>
 #include <QDateEdit>
 #include <QIcon>
 #include <QKeySequence>
@@ -23,12 +24,20 @@ class QToolButton;
 namespace widgets {
 
 // A push button with a glyph left of its caption; the glyph has its own disabled look.
-// Image1Click tells the Go buttons from other senders by this class.
+// Image1Click tells the Go buttons from other senders by this class. Its access key (Alt+G)
+// clicks at once, and the pressed look shows for a moment beside the result.
 class BitBtn : public QPushButton
 {
     Q_OBJECT
 public:
     BitBtn(const QIcon& glyph, const QString& text, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QBasicTimer m_pressedLook;
 };
 
 // Vertical spin buttons joined to an edit. A step starts from the integer the edit holds,

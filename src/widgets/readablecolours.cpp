@@ -9,29 +9,11 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <cmath>
 
 namespace widgets {
 namespace {
 
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double v) { // [0, 1], gamma-encoded
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
-           0.0722 * channel(rgb.blueF());
-}
-
-QColor mixed(const QColor& from, const QColor& to, double share) // share of `to`, [0, 1]
-{
-    const QColor a = from.toRgb();
-    const QColor b = to.toRgb();
-    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * share),
-                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * share),
-                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * share));
-}
+using styles::mixed;
 
 constexpr QPalette::ColorGroup kShownGroups[] = {QPalette::Active, QPalette::Inactive,
                                                  QPalette::Disabled};
@@ -145,18 +127,6 @@ private:
 };
 
 } // namespace
-
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QColor composedOver(const QColor& fore, const QColor& back)
-{
-    return mixed(back, fore, fore.alphaF());
-}
 
 void keepPlaceholderReadable(QLineEdit* edit)
 {

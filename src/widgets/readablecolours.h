@@ -7,6 +7,8 @@
 // least contrast for normal text (WCAG 2, relative luminance). Both helpers watch the widget's
 // palette, so a new look or a dark or high-contrast desktop palette is followed at once.
 
+#include "styles/contrast.h"
+
 #include <QColor>
 
 class QLineEdit;
@@ -14,12 +16,9 @@ class QWidget;
 
 namespace widgets {
 
-inline constexpr double kLeastTextContrast = 4.5;
-
-// From 1 (the same colour) to 21 (black on white); a colour's alpha is ignored.
-double contrastRatio(const QColor& a, const QColor& b);
-// `fore` as drawn over the opaque `back`: its alpha blended in.
-QColor composedOver(const QColor& fore, const QColor& back);
+using styles::composedOver;
+using styles::contrastRatio;
+using styles::kLeastTextContrast;
 
 // The edit's placeholder in the look's own placeholder colour where that is readable on the
 // edit's background, and otherwise in its text colour, lightened only as far as stays readable.

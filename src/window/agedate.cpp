@@ -48,6 +48,10 @@ constexpr auto kFailedToSetDate = "Failed to set calendar date or time";
 // The settings items of the calendar events' series: its id and its own first day.
 const QString kCalendarSeriesItem = QStringLiteral("CalendarSeries");
 const QString kCalendarSeriesDayItem = QStringLiteral("CalendarSeriesFirstDay");
+// Whose seasons the window counts; anything but kNorthern reads as the design's southern.
+const QString kSeasonsItem = QStringLiteral("Seasons");
+const QString kSouthern = QStringLiteral("Southern");
+const QString kNorthern = QStringLiteral("Northern");
 
 QString fromCore(std::string_view text)
 {
@@ -161,6 +165,9 @@ void TForm1::FormCreate(QObject*)
     setWindowTitle(QStringLiteral("Ovalith - Tamsel Software"));
     ThemeName = m_components.JvFormStorage1->ReadString(QStringLiteral("Theme"),
                                                         QStringLiteral("Light Green"));
+    m_components.NorthernSeasons->setChecked(
+        m_components.JvFormStorage1->ReadString(kSeasonsItem, kSouthern) == kNorthern);
+    describeSeason();
     m_calendarSeries = report::readSeries(
         m_components.JvFormStorage1->ReadString(kCalendarSeriesItem, QString()).toStdString(),
         m_components.JvFormStorage1->ReadString(kCalendarSeriesDayItem, QString()).toStdString());
@@ -325,6 +332,39 @@ void TForm1::ViewZodiacClick(QObject*)
     m_components.PnlZodiac->setVisible(m_components.ViewZodiac->isChecked());
 }
 
+void TForm1::NorthernSeasonsClick(QObject*)
+{
+    // The item has flipped its own mark already.
+    m_components.JvFormStorage1->WriteString(
+        kSeasonsItem, m_components.NorthernSeasons->isChecked() ? kNorthern : kSouthern);
+    describeSeason();
+    // Results on show take the other season at once; nothing else of them changes.
+    if (!m_lastCalculation)
+        return;
+    calculator::AgeInputs inputs = *m_lastCalculation;
+    inputs.hemisphere = hemisphere();
+    const calculator::AgeResult result = calculator::CalcAge(inputs);
+    widgets::setCaption(m_components.LblSeason, QString::fromStdString(result.seasonText));
+    speak(m_components.LblSeason, fromCore(calculator::spokenResults(result).season));
+    setLastCalculation(inputs);
+}
+
+calculator::Hemisphere TForm1::hemisphere() const
+{
+    return m_components.NorthernSeasons->isChecked() ? calculator::Hemisphere::Northern
+                                                     : calculator::Hemisphere::Southern;
+}
+
+void TForm1::describeSeason()
+{
+    // The caption stays the season's name alone, as designed; its tip and description say
+    // whose season it is.
+    const QString whose = fromCore(calculator::hemisphereName(hemisphere()));
+    m_components.LblSeason->setToolTip(QStringLiteral("Season of the due date, ") + whose);
+    m_components.LblSeason->setAccessibleDescription(
+        QStringLiteral("The season of the due date, in the %1.").arg(whose));
+}
+
 void TForm1::LoadRegisteredStyles()
 {
     const QStringList names = styles::StyleManager::StyleNames();
@@ -382,6 +422,7 @@ void TForm1::CalcAge()
     inputs.lutealDays = LutealDays;
     inputs.today = widgets::toDate(m_options.today());
     inputs.signsWanted = !m_components.PnlZodiac->isHidden(); // the strip's own setting
+    inputs.hemisphere = hemisphere();
     const calculator::AgeResult result = calculator::CalcAge(inputs);
 
     const calculator::SpokenResults spoken = calculator::spokenResults(result);

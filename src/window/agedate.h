@@ -161,6 +161,8 @@ public:
         std::unique_ptr<formstorage::FormStorage> JvFormStorage1;
         QMenu* Theme1 = nullptr;
         QAction* StartFrom1 = nullptr; // "Start From Scan or Transfer..." (dialogs/startfrom.h)
+        // Options: count seasons by the northern hemisphere; off (southern) as designed.
+        QAction* NorthernSeasons = nullptr;
         // Speaks each outcome to a screen reader (results, reset, the panel); draws nothing.
         widgets::Announcer* announcer = nullptr;
     };
@@ -211,6 +213,7 @@ private:
     void AlwaysOnTopClick(QObject* sender);
     void AlwaysOnTopCheck();
     void ViewZodiacClick(QObject* sender);
+    void NorthernSeasonsClick(QObject* sender);
     void ThemeChange(QObject* sender);
     void StartFrom1Click(QObject* sender);
     void DetailsClick(QObject* sender);
@@ -247,6 +250,8 @@ private:
     void showError(const QString& message);
     void setImage(int index);
     QAction* findThemeItem(const QString& name) const;
+    calculator::Hemisphere hemisphere() const;
+    void describeSeason();
 
     FormOptions m_options;
     Components m_components;

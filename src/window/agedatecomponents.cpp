@@ -426,6 +426,10 @@ void TForm1::createMenus()
     m_components.ViewZodiac->setObjectName(QStringLiteral("ViewZodiac"));
     m_components.ViewZodiac->setCheckable(true);
     m_components.ViewZodiac->setChecked(true);
+    m_components.NorthernSeasons =
+        m_components.Options1->addAction(QStringLiteral("&Northern Hemisphere Seasons"));
+    m_components.NorthernSeasons->setObjectName(QStringLiteral("NorthernSeasons"));
+    m_components.NorthernSeasons->setCheckable(true);
     m_components.N2 = m_components.Options1->addSeparator();
     m_components.N2->setObjectName(QStringLiteral("N2"));
     m_components.Theme1 = m_components.Options1->addMenu(QStringLiteral("Theme"));
@@ -489,8 +493,6 @@ void TForm1::describeControls()
     describe(m_components.LblDue2, nullptr, "Two weeks either side of the due date.");
     describe(m_components.LblConceptionDate, nullptr, "The estimated date of conception.");
     describe(m_components.LblFoetal, nullptr, "The foetal age today, in weeks and days.");
-    describe(m_components.LblSeason, nullptr,
-             "The season of the due date, in the southern hemisphere.");
     describe(m_components.PnlZodiac, nullptr,
              "The Western zodiac sign and the Chinese year sign of the first day.");
     describe(m_components.pnlBottom, nullptr, "The program and its maker.");
@@ -568,6 +570,8 @@ void TForm1::wireEvents()
             on([this] { BtnExitClick(m_components.Exit1); }));
     connect(m_components.ViewZodiac, &QAction::triggered, this,
             on([this] { ViewZodiacClick(m_components.ViewZodiac); }));
+    connect(m_components.NorthernSeasons, &QAction::triggered, this,
+            on([this] { NorthernSeasonsClick(m_components.NorthernSeasons); }));
     connect(m_components.AlwaysOnTop, &QAction::triggered, this, [this](bool checked) {
         // Qt flips a checkable item before it reports the click; undo that, as
         // AlwaysOnTopClick is the one place that flips this mark.

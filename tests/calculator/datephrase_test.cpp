@@ -48,15 +48,32 @@ TEST(MonthName, NamesAndUnknownNumbers)
         EXPECT_TRUE(MonthName(static_cast<std::uint16_t>(month)).empty()) << "month " << month;
 }
 
-TEST(SeasonName, SouthernHemisphereByWholeMonths)
+TEST(SeasonName, EachHemisphereByWholeMonths)
 {
-    const std::array<std::string_view, 12> seasons = {"Summer", "Summer", "Autumn", "Autumn",
-                                                      "Autumn", "Winter", "Winter", "Winter",
-                                                      "Spring", "Spring", "Spring", "Summer"};
-    for (std::uint16_t month = 1; month <= 12; ++month)
-        EXPECT_EQ(SeasonName(month), seasons[month - 1u]) << "month " << month;
-    for (const unsigned month : {0u, 13u, 65535u})
-        EXPECT_TRUE(SeasonName(static_cast<std::uint16_t>(month)).empty()) << "month " << month;
+    using calculator::Hemisphere;
+    const struct
+    {
+        std::uint16_t month;
+        std::string_view southern;
+        std::string_view northern;
+    } cases[] = {
+        {1, "Summer", "Winter"},  {2, "Summer", "Winter"},  {3, "Autumn", "Spring"},
+        {4, "Autumn", "Spring"},  {5, "Autumn", "Spring"},  {6, "Winter", "Summer"},
+        {7, "Winter", "Summer"},  {8, "Winter", "Summer"},  {9, "Spring", "Autumn"},
+        {10, "Spring", "Autumn"}, {11, "Spring", "Autumn"}, {12, "Summer", "Winter"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SeasonName(c.month), c.southern) << "month " << c.month << ", by default";
+        EXPECT_EQ(SeasonName(c.month, Hemisphere::Southern), c.southern) << "month " << c.month;
+        EXPECT_EQ(SeasonName(c.month, Hemisphere::Northern), c.northern) << "month " << c.month;
+    }
+    for (const unsigned month : {0u, 13u, 65535u}) {
+        for (const Hemisphere hemisphere : {Hemisphere::Southern, Hemisphere::Northern})
+            EXPECT_TRUE(SeasonName(static_cast<std::uint16_t>(month), hemisphere).empty())
+                << "month " << month;
+    }
+    EXPECT_EQ(calculator::hemisphereName(Hemisphere::Southern), "southern hemisphere");
+    EXPECT_EQ(calculator::hemisphereName(Hemisphere::Northern), "northern hemisphere");
 }
 
 struct PhraseRow

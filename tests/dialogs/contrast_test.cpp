@@ -10,9 +10,12 @@
 #include "styles/stylemanager.h"
 #include "widgets/readablecolours.h"
 
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
 
 #include <map>
 
@@ -131,18 +134,17 @@ TEST_F(Contrast, EmbeddedLooksKeepTheirPlaceholderColour)
     }
 }
 
-// The title as drawn: the pixel of its text that stands out most from its background.
-double drawnTitleContrast(QWidget* window, QGroupBox* group)
+// Within `area` of a drawn picture: the contrast of the pixel that stands out most from the
+// area's most common colour, its background.
+double drawnContrast(const QImage& image, const QRect& area)
 {
-    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at = group->mapTo(window, QPoint(0, 0));
-    const int titleWidth = group->fontMetrics().horizontalAdvance(group->title()) + 16;
-    const QRect title =
-        QRect(at, QSize(titleWidth, group->fontMetrics().height() + 2)).intersected(image.rect());
     std::map<QRgb, int> counts;
-    for (int y = title.top(); y <= title.bottom(); ++y)
-        for (int x = title.left(); x <= title.right(); ++x)
+    const QRect within = area.intersected(image.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
             ++counts[image.pixel(x, y)];
+    if (counts.empty())
+        return 0.0;
     const QColor back(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
                           return a.second < b.second;
                       })->first);
@@ -150,6 +152,15 @@ double drawnTitleContrast(QWidget* window, QGroupBox* group)
     for (const auto& [pixel, count] : counts)
         most = std::max(most, contrastRatio(QColor(pixel), back));
     return most;
+}
+
+// The title as drawn: the pixel of its text that stands out most from its background.
+double drawnTitleContrast(QWidget* window, QGroupBox* group)
+{
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = group->mapTo(window, QPoint(0, 0));
+    const int titleWidth = group->fontMetrics().horizontalAdvance(group->title()) + 16;
+    return drawnContrast(image, QRect(at, QSize(titleWidth, group->fontMetrics().height() + 2)));
 }
 
 TEST_F(Contrast, GroupTitleIsReadable)
@@ -162,6 +173,55 @@ TEST_F(Contrast, GroupTitleIsReadable)
     QApplication::setPalette(m_light);
     QCoreApplication::processEvents();
     EXPECT_EQ(group->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+// Every text of the drop-down calendar as drawn: day names, days of the month shown and of the
+// months either side, weekends, the picked day, and the month and year above them.
+TEST_F(Contrast, DropDownCalendarTextsAreReadable)
+{
+    TForm1& window = open();
+    widgets::DatePicker* picker = window.components().DateTimePickerBD;
+    // A month whose grid starts and ends with days of the months beside it.
+    picker->setDate(QDate(2013, 5, 15));
+    inEveryLook([&] {
+        picker->dropDown();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        auto* calendar = popup->findChild<QCalendarWidget*>();
+        ASSERT_NE(calendar, nullptr);
+        QCoreApplication::processEvents();
+        // Drawn at double density, where a stroke is wider than the edge that smoothing
+        // lightens: the colours as a reader sees them, not the fringes of one-pixel stems.
+        QImage image(popup->size() * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        popup->render(&image);
+        auto* grid = calendar->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        const QAbstractItemModel* model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QString text = index.data().toString();
+                if (text.isEmpty())
+                    continue;
+                const QRect cell(grid->viewport()->mapTo(popup, grid->visualRect(index).topLeft()) *
+                                     2,
+                                 grid->visualRect(index).size() * 2);
+                EXPECT_GE(drawnContrast(image, cell.adjusted(2, 2, -2, -2)), 4.5)
+                    << "cell " << row << "," << column << " \"" << str(text) << "\"";
+            }
+        }
+        for (auto* button : calendar->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            const QRect area(button->mapTo(popup, QPoint(0, 0)) * 2, button->size() * 2);
+            EXPECT_GE(drawnContrast(image, area.adjusted(4, 4, -4, -4)), 4.5)
+                << "navigation \"" << str(button->text()) << "\"";
+        }
+        popup->close();
+        QCoreApplication::processEvents();
+    });
 }
 
 TEST(ContrastRatio, KnownPairs)

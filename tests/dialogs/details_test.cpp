@@ -16,6 +16,7 @@
 #include "dialogs/timelinewidget.h"
 #include "report/details.h"
 #include "report/icalendar.h"
+#include "report/timeline.h"
 #include "widgets/announcer.h"
 #include "widgets/dates.h"
 #include "window/conversions.h"
@@ -30,6 +31,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -41,6 +44,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -120,6 +125,8 @@ protected:
                 return false;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printFile);
+            if (paper)
+                printer.setPageLayout(*paper);
             return true;
         };
         form = std::make_unique<TForm1>(options);
@@ -219,6 +226,7 @@ protected:
 
     QString calendarFile;
     QString printFile;
+    std::optional<QPageLayout> paper; // as the print dialog sets it; none: the printer's own
     QStringList suggestedNames;
     QList<QWidget*> dialogParents;
 
@@ -779,6 +787,106 @@ TEST_F(DetailsTest, PrintsTheDetailsOnOnePage)
     EXPECT_GT(top, 0);
     EXPECT_GT(bottom - top, page.height() / 4);
     EXPECT_LT(bottom, page.height() * 9 / 10);
+}
+
+// Words as pdftotext places them on a page: their text and box, in points.
+struct PrintedWord
+{
+    QString text;
+    QRectF box;
+};
+
+std::vector<PrintedWord> printedWords(const QString& pdf)
+{
+    std::vector<PrintedWord> words;
+    const QString xhtml =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto match = word.globalMatch(xhtml); match.hasNext();) {
+        const auto found = match.next();
+        const QPointF topLeft(found.captured(1).toDouble(), found.captured(2).toDouble());
+        const QPointF bottomRight(found.captured(3).toDouble(), found.captured(4).toDouble());
+        words.push_back({found.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+// The printed timeline at every paper size the print dialog offers for a PDF file, upright
+// and sideways: no two words on the page overlap, and two of the timeline's labels side by
+// side stand about a letter's height apart, far more than a space, so they never read as one.
+TEST_F(DetailsTest, PrintedLabelsNeverCrowdOnAnyPaper)
+{
+    openWithSeams();
+    calculateWorkedExample();
+    const report::Timeline timeline =
+        report::makeTimeline(*form->lastCalculation(), widgets::toDate(today));
+    QStringList labels{QString::fromUtf8(report::kDueWindowLabel),
+                       QString::fromStdString(timeline.marker.label)};
+    for (const report::TimelineMark& mark : timeline.marks)
+        labels << QString::fromUtf8(mark.label);
+    for (const report::TimelinePart& part : timeline.parts)
+        labels << QString::fromStdString(part.name) << QString::fromStdString(part.shortName);
+    const auto oneLabel = [&labels](const QString& words) {
+        return std::any_of(labels.cbegin(), labels.cend(),
+                           [&words](const QString& label) { return label.contains(words); });
+    };
+
+    printFile = path(QStringLiteral("paper.pdf"));
+    for (int id = 0; id < QPageSize::LastPageSize; ++id) {
+        const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+        if (!size.isValid() || size.id() == QPageSize::Custom)
+            continue;
+        for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            SCOPED_TRACE(str(size.name()) +
+                         (orientation == QPageLayout::Portrait ? " upright" : " sideways"));
+            paper = QPageLayout(size, orientation, QMarginsF(10, 10, 10, 10));
+            QFile::remove(printFile);
+            form->components().Print1->trigger();
+            ASSERT_TRUE(errors.empty()) << str(errors[0].text);
+            std::vector<PrintedWord> words = printedWords(printFile);
+            ASSERT_FALSE(words.empty());
+            for (std::size_t a = 0; a < words.size(); ++a) {
+                for (std::size_t b = a + 1; b < words.size(); ++b) {
+                    // A hair of shared edge is the font's own spacing, not an overlap.
+                    const QRectF both = words[a].box.intersected(words[b].box);
+                    EXPECT_FALSE(both.width() > 0.05 && both.height() > 0.05)
+                        << '"' << str(words[a].text) << "\" and \"" << str(words[b].text)
+                        << "\" overlap";
+                }
+            }
+            // The timeline's words: those in the smallest type on the page, the labels' own.
+            const double labelHeight =
+                std::min_element(words.cbegin(), words.cend(), [](const auto& a, const auto& b) {
+                    return a.box.height() < b.box.height();
+                })->box.height();
+            std::erase_if(words, [labelHeight](const PrintedWord& word) {
+                return word.box.height() > labelHeight * 1.01;
+            });
+            ASSERT_TRUE(std::any_of(words.cbegin(), words.cend(), [](const PrintedWord& w) {
+                return w.text == QStringLiteral("window");
+            })) << "no timeline labels on the page";
+            // By row, then left to right: rows are a line apart, words of one row level.
+            std::sort(words.begin(), words.end(), [labelHeight](const auto& a, const auto& b) {
+                const auto row = [labelHeight](const PrintedWord& w) {
+                    return std::lround(w.box.top() / (labelHeight / 2));
+                };
+                return std::pair(row(a), a.box.left()) < std::pair(row(b), b.box.left());
+            });
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const PrintedWord& left = words[i - 1];
+                const PrintedWord& right = words[i];
+                if (std::abs(left.box.top() - right.box.top()) > labelHeight / 4)
+                    continue; // another row (tiny paper shrinks the page a lot)
+                const QString pair = left.text + u' ' + right.text;
+                const double gap = right.box.left() - left.box.right();
+                EXPECT_TRUE(gap >= 0.75 * labelHeight || oneLabel(pair))
+                    << '"' << str(left.text) << "\" and \"" << str(right.text)
+                    << "\" crowd each other: " << gap << " pt apart, letters " << labelHeight
+                    << " pt high";
+            }
+        }
+    }
 }
 
 TEST_F(DetailsTest, PrintFromTheDialogCancelAndFailure)

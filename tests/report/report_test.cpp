@@ -355,6 +355,23 @@ TEST(Details, FollowsTheWindowAndThePickedDate)
     EXPECT_EQ(one.calculation[1].value, "1 day");
 }
 
+// The season row names the hemisphere it counts by; the copied text follows the details.
+TEST(Details, SeasonNamesItsHemisphere)
+{
+    AgeInputs in{kMarch1, 28, 14, kMay1, false}; // due 6th December 2013
+    for (const auto& [hemisphere, row] :
+         {std::pair{calculator::Hemisphere::Southern,
+                    "Season of the due date (southern hemisphere): Summer"},
+          std::pair{calculator::Hemisphere::Northern,
+                    "Season of the due date (northern hemisphere): Winter"}}) {
+        in.hemisphere = hemisphere;
+        const report::Details d = report::makeDetails(in, kMay1);
+        ASSERT_EQ(d.otherResults.size(), 1u);
+        EXPECT_EQ(d.otherResults[0].label + ": " + d.otherResults[0].value, row);
+        EXPECT_NE(report::copyText(d).find(row), std::string::npos) << row;
+    }
+}
+
 TEST(Details, FoetalAgeWords)
 {
     const std::pair<std::int64_t, const char*> cases[] = {

@@ -268,7 +268,7 @@ TEST(Timeline, DescriptionForAScreenReader)
 
 // Every label inside the picture, none over another, each mark's label over its leader, and
 // (unless the band is cramped) no leader through a lower row's label.
-void expectTidy(const report::TimelineLayout& l, bool cramped = false)
+void expectTidy(const report::TimelineLayout& l, bool cramped = false, double spacing = 0)
 {
     const std::vector<const report::PlacedLabel*> labels = l.labels();
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -277,9 +277,15 @@ void expectTidy(const report::TimelineLayout& l, bool cramped = false)
         EXPECT_LE(a.right(), l.width) << labels[i]->text;
         EXPECT_GE(a.y, 0) << labels[i]->text;
         EXPECT_LE(a.bottom(), l.height) << labels[i]->text;
-        for (std::size_t j = i + 1; j < labels.size(); ++j)
-            EXPECT_FALSE(a.intersects(labels[j]->box))
-                << labels[i]->text << " over " << labels[j]->text;
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const report::Rect& b = labels[j]->box;
+            EXPECT_FALSE(a.intersects(b)) << labels[i]->text << " over " << labels[j]->text;
+            // Side by side (sharing some height), they keep the spacing apart.
+            if (!cramped && a.y < b.bottom() && b.y < a.bottom()) {
+                EXPECT_GE(std::max(b.x - a.right(), a.x - b.right()) + 1e-9, spacing)
+                    << labels[i]->text << " crowds " << labels[j]->text;
+            }
+        }
     }
     for (const report::MarkPlace& m : l.marks) {
         EXPECT_GE(m.anchorX, m.label.box.x) << m.label.text;
@@ -315,7 +321,7 @@ TEST(TimelineLayout, NoLabelOverlapsForAnyOnDateFromMinus30To330)
                     inputs.today = today;
                     const report::TimelineLayout l = report::layoutTimeline(
                         report::makeTimeline(inputs, on), width, *font.metrics);
-                    expectTidy(l);
+                    expectTidy(l, false, report::labelSpacing(*font.metrics));
                     if (HasFailure())
                         return;
                 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Ovalith developers
 
+#include "styles/contrast.h"
 #include "styles/stylefile.h"
 #include "styles/stylemanager.h"
 #include "widgets/appresources.h"
@@ -382,9 +383,22 @@ TEST_F(Styles, CalendarWeekendsTakeTheStyleColourAndGetTheirOwnBack)
     after.ensurePolished();
     EXPECT_EQ(after.weekdayTextFormat(Qt::Sunday).foreground().color(), weekend);
 
+    // The system look: the calendar's own colour back, darkened or lightened only as far as
+    // it takes to read on the days and their names.
     ASSERT_TRUE(StyleManager::TrySetStyle(QStringLiteral("Windows"), false));
-    EXPECT_EQ(before.weekdayTextFormat(Qt::Saturday).foreground(), ownSaturday);
-    EXPECT_EQ(after.weekdayTextFormat(Qt::Sunday).foreground(), ownSaturday);
+    for (QCalendarWidget* calendar : {&before, &after}) {
+        const QColor shown = calendar->weekdayTextFormat(Qt::Saturday).foreground().color();
+        EXPECT_EQ(calendar->weekdayTextFormat(Qt::Sunday).foreground().color(), shown);
+        EXPECT_EQ(calendar->weekdayTextFormat(Qt::Monday).foreground(), ownMonday);
+        EXPECT_GT(shown.red(), 2 * std::max(shown.green(), shown.blue())) << "still red";
+        for (const QPalette::ColorRole back : {QPalette::Base, QPalette::AlternateBase})
+            EXPECT_GE(styles::contrastRatio(shown, calendar->palette().color(back)), 4.5);
+        // A colour that reads already stays as it is.
+        const QColor base = calendar->palette().color(QPalette::Base);
+        if (styles::contrastRatio(ownSaturday.color(), base) >= 4.8) {
+            EXPECT_EQ(shown, ownSaturday.color());
+        }
+    }
 }
 
 TEST_F(Styles, DropDownCalendarsAreFramedInEmbeddedStylesOnly)

@@ -268,12 +268,8 @@ TEST_F(WindowTest, WindowKeysWorkFromEveryControl)
             target->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), target);
 
+            // Every outcome is there once the key has been handled: no timer runs first.
             QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
-            if (expected == Outcome::Forward || expected == Outcome::Backward) {
-                // A button's access key shows the button pressed for a moment first.
-                EXPECT_TRUE(
-                    QTest::qWaitFor([this] { return form->components().PnlInfo->isVisible(); }));
-            }
 
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a calendar dropped down";
             EXPECT_TRUE(errors.empty());

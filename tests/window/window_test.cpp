@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -687,6 +688,51 @@ TEST_F(WindowTest, OptionsComeBackFromTheSettingsFileBeforeTheFirstCalculation)
     EXPECT_EQ(client(), QSize(283, 213));
 }
 
+// The hemisphere picked through its menu item: the season on show follows at once, the window
+// and the copied text name the hemisphere, and the choice comes back from the settings file.
+TEST_F(WindowTest, NorthernSeasonsThroughTheOptionsMenu)
+{
+    open();
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1)); // due 6th December 2013
+    form->components().Calculate->click();
+    EXPECT_EQ(str(form->components().LblSeason->text()), "Summer");
+    EXPECT_TRUE(form->components().LblSeason->toolTip().endsWith(u"southern hemisphere"));
+
+    // Options > Northern Hemisphere Seasons, by its keys.
+    ASSERT_TRUE(activate());
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_EQ(menu, form->components().Options1);
+    QTest::keyClick(menu, Qt::Key_N);
+    EXPECT_TRUE(form->components().NorthernSeasons->isChecked());
+    EXPECT_EQ(str(form->components().LblSeason->text()), "Winter");
+    EXPECT_TRUE(form->components().LblSeason->toolTip().endsWith(u"northern hemisphere"));
+    EXPECT_EQ(str(form->components().LblSeason->accessibleDescription()),
+              "The season of the due date, in the northern hemisphere.");
+    form->components().CopyResults1->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(
+        u"Season of the due date (northern hemisphere): Winter"))
+        << str(QGuiApplication::clipboard()->text());
+    EXPECT_TRUE(errors.empty());
+    form->close();
+    form.reset(); // writes the file
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<Seasons>Northern</Seasons>"));
+    file.close();
+
+    open(Settings::Kept);
+    EXPECT_TRUE(form->components().NorthernSeasons->isChecked());
+    form->components().DateTimePickerBD->setDate(QDate(2013, 3, 1));
+    form->components().Calculate->click();
+    EXPECT_EQ(str(form->components().LblSeason->text()), "Winter");
+
+    // And back: the design's southern seasons.
+    form->components().NorthernSeasons->trigger();
+    EXPECT_EQ(str(form->components().LblSeason->text()), "Summer");
+    EXPECT_TRUE(form->components().LblSeason->toolTip().endsWith(u"southern hemisphere"));
+}
+
 TEST_F(WindowTest, KeyboardShortcuts)
 {
     open();
@@ -708,7 +754,11 @@ TEST_F(WindowTest, KeyboardShortcuts)
     EXPECT_EQ(str(form->components().BtnBack->text()), "&Go");
     EXPECT_EQ(str(form->components().Calculate->text()), "&Go");
     QTest::keyClick(form.get(), Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->components().PnlInfo->isVisible(); }));
+    // The result is there when the key has been handled, before any timer runs, so the next
+    // frame shows it; the button's pressed look comes beside it and passes.
+    EXPECT_TRUE(form->components().PnlInfo->isVisible());
+    EXPECT_TRUE(form->components().Calculate->isDown());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->components().Calculate->isDown(); }));
     EXPECT_EQ(form->components().DateTimePickerBD->date(),
               today); // not the backward rule's first day
     EXPECT_EQ(form->components().DateTimePickerRD->date(), today.addDays(280));
@@ -744,13 +794,18 @@ TEST_F(WindowTest, MenusAsDesigned)
     EXPECT_EQ(form->components().Exit1->shortcut(), QKeySequence(Qt::Key_F4));
 
     const QList<QAction*> options = form->components().Options1->actions();
-    ASSERT_EQ(options.size(), 4);
+    ASSERT_EQ(options.size(), 5);
     EXPECT_EQ(options[0], form->components().AlwaysOnTop);
     EXPECT_EQ(str(form->components().AlwaysOnTop->text()), "&Always On Top");
     EXPECT_EQ(options[1], form->components().ViewZodiac);
     EXPECT_EQ(str(form->components().ViewZodiac->text()), "View &Zodiac Information");
-    EXPECT_TRUE(options[2]->isSeparator());
-    EXPECT_EQ(options[3]->menu(), form->components().Theme1);
+    // Added beside the design: the seasons of the northern hemisphere, off at first.
+    EXPECT_EQ(options[2], form->components().NorthernSeasons);
+    EXPECT_EQ(str(form->components().NorthernSeasons->text()), "&Northern Hemisphere Seasons");
+    EXPECT_TRUE(form->components().NorthernSeasons->isCheckable());
+    EXPECT_FALSE(form->components().NorthernSeasons->isChecked());
+    EXPECT_TRUE(options[3]->isSeparator());
+    EXPECT_EQ(options[4]->menu(), form->components().Theme1);
     // The bar marks an access letter in a caption without one.
     EXPECT_EQ(str(window::StripHotkey(form->components().Theme1->title())), "Theme");
 }
