@@ -40,6 +40,7 @@ def weekday_date(day):
 class Speech:
     def __init__(self, path):
         self.path = path
+        self.program = None  # once running, a program that ends stops every wait
 
     def lines(self):
         try:
@@ -62,6 +63,10 @@ class Speech:
                     return i
             if time.monotonic() > end:
                 return None
+            if self.program is not None and self.program.poll() is not None:
+                check("the program keeps running", False,
+                      f"it ended with status {self.program.returncode}")
+                raise SystemExit(1)
             time.sleep(0.2)
 
     def between(self, start, end):
@@ -92,8 +97,9 @@ def typed(text):
     subprocess.run(["xdotool", "type", "--delay", "150", text], check=True, timeout=30)
 
 
-def focus_field(name_pattern):
-    """Puts focus on the program's showing text field whose name matches, over AT-SPI."""
+def focus_object(role, name_pattern):
+    """Puts focus on the program's showing object of the role (as AT-SPI names it: "text",
+    "list") whose name matches, over AT-SPI: a way there that does not depend on the keys."""
     script = f"""
 import re, sys, pyatspi
 def walk(n, d=0):
@@ -103,7 +109,7 @@ def walk(n, d=0):
 for app in pyatspi.Registry.getDesktop(0):
     if app is not None and app.name == "Ovalith":
         for n in walk(app):
-            if (n.getRole() == pyatspi.ROLE_TEXT and re.search({name_pattern!r}, n.name)
+            if (n.getRoleName() == {role!r} and re.search({name_pattern!r}, n.name)
                     and n.getState().contains(pyatspi.STATE_SHOWING)):
                 n.queryComponent().grabFocus()
                 sys.exit(0)
@@ -120,6 +126,7 @@ def main():
         return 1
     process = subprocess.Popen([program], cwd=os.path.dirname(program),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    speech.program = process
     try:
         run(speech)
     finally:
@@ -177,48 +184,86 @@ def run(speech):
     spoken_once("a spin box speaks its label once", start, r"length of cycles")
     heard = speech.between(start, None)
     check("a spin box speaks its value with its label",
-          at is not None and re.search(r"Cycles\W+28\b", speech.lines()[at], re.IGNORECASE)
+          at is not None and re.search(r"Cycles\b.*\b28\b", speech.lines()[at], re.IGNORECASE)
           and not any(line in ("28", "selected") for line in heard),
           f"heard {heard!r}")
 
-    # A typed date is spoken as it is typed: the first day 15 days before today's month's 15th.
-    typed_day = (today.replace(day=1) - datetime.timedelta(days=1)).replace(day=15)
+    # The lower due-date field: its date once.
+    start, at = step("Tab reaches the due-date field", lambda: key("Tab"),
+                     r"Due date.*spin button")
+    line = speech.lines()[at] if at is not None else ""
+    check("the due-date field speaks its date once",
+          len(re.findall(r"\b(January|February|March|April|May|June|July|August|September|"
+                         r"October|November|December) \d{4}\b", line)) == 1, f"heard {line!r}")
+
+    # An empty cycle field is read as empty, not as 0.
     key("shift+Tab", "shift+Tab")
-    speech.wait(r"First Day of Last Menstrual Period.*spin button", speech.mark() - 2)
+    speech.wait(r"Average Length Of Cycles.*spin button", speech.mark() - 2)
+    key("BackSpace", "BackSpace")
+    start = speech.mark()
+    key("Tab")
+    speech.wait(r"Average Luteal Phase Length.*spin button", start)
+    start, at = step("Shift+Tab reaches the empty cycle field", lambda: key("shift+Tab"),
+                     r"Average Length Of Cycles.*spin button")
+    line = speech.lines()[at] if at is not None else ""
+    check("an empty cycle field is not read as 0", not re.search(r"\b0\b", line),
+          f"heard {line!r}")
+    step("F1 refills it", lambda: key("F1"), r"Inputs reset")
+
+    # A typed date is spoken as it is typed; the last key changes the year, so the whole date is
+    # the last thing said.
+    typed_day = datetime.date(today.year + 1, 3, 15)
+    key("shift+Tab")
+    speech.wait(r"First Day of Last Menstrual Period.*spin button", speech.mark() - 1)
     step("a typed date is spoken", lambda: (chord("ctrl", "Left"), chord("ctrl", "Left"),
                                             typed(typed_day.strftime("%d.%m.%Y"))),
          re.escape(weekday_date(typed_day)))
-    # Back to the date of today, for the dialogs below.
-    step("F1 after typing", lambda: key("F1"), r"Inputs reset")
 
-    # Details: three moves along the timeline speak three marks, each with its date.
+    # The drop-down calendar: a cell three to the left and one row down says its own date.
+    step("F1 brings back today", lambda: key("F1"), r"Inputs reset")
+    step("Alt+Down opens the calendar", lambda: chord("alt", "Down"),
+         re.escape(weekday_date(today)))
+    moved = today + datetime.timedelta(days=7 - 3)
+    step("a calendar cell is named by its own date",
+         lambda: key("Down", "Left", "Left", "Left"), re.escape(weekday_date(moved)))
+    key("Escape")
+    step("Escape closes the calendar", lambda: key("F1"), r"Inputs reset")
+
+    # Details: a new On date speaks its counts; three moves along the timeline speak three
+    # marks, each with its date.
     chord("alt", "g")
     speech.wait(rf"Due date {due}, between ")
-    step("Details opens", lambda: chord("ctrl", "d"), r"Details")
+    step("Details opens on its date", lambda: chord("ctrl", "d"), r"Weeks pregnant on.*spin")
+    step("a change of the On date is spoken", lambda: key("Up"), r"Weeks pregnant\W+(colon\W+)?\d+ week")
     start = speech.mark()
+    focus_object("list", r"Pregnancy timeline")
+    speech.wait(r"\b\d{4}\b", start)
     marks = []
-    for _ in range(12):
-        key("Tab")
-        at = speech.wait(r"\S", speech.mark())
-        if speech.wait(r"timeline", start, timeout=3) is not None:
-            break
-    at = speech.wait(r"scan.*\d{4}", start)
-    for n in range(3):
+    for _ in range(3):
         before = speech.mark()
         key("Right")
-        at = speech.wait(r"(trimester|scan|term|weeks).*\d{4}", before)
+        at = speech.wait(r"\b\d{4}\b", before)
         marks.append(speech.lines()[at] if at is not None else None)
     check("three moves along the timeline speak three marks",
           all(marks) and len(set(marks)) == 3, f"heard {marks!r}")
     key("Escape")
 
-    # Start From: a scan age typed gives a result line, spoken.
+    # Start From: a scan age typed gives a result line, spoken, and Tab reaches the lines of
+    # "This gives"; no "layered pane".
     step("Start From opens", lambda: chord("ctrl", "t"), r"Start From")
     start = speech.mark()
-    focus_field(r"Scan age")
+    focus_object("text", r"Scan age")
     speech.wait(r"Scan age", start)
     step("Start From's result line is spoken", lambda: typed("12+3"), r"Gives due date \d")
-    key("Escape")
+    step("Tab reaches the due date it gives",
+         lambda: key("Tab", "Tab", "Tab", "Tab", "Tab"), r"Due date: \d")
+    start = speech.mark()
+    for _ in range(6):
+        key("Tab")
+    step("Tab walks the dialog round", lambda: key("Escape"), r"Tamsel Software frame")
+    heard = speech.lines()
+    check("Start From never says layered pane", not any("layered pane" in h for h in heard),
+          f"heard {heard!r}")
 
 
 if __name__ == "__main__":

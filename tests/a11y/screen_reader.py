@@ -164,6 +164,10 @@ def unlabelled_fields(root):
                 continue
             if role == pyatspi.ROLE_RADIO_BUTTON and node.name:
                 continue
+            # The lower due-date field has no caption of its own: the result above it would
+            # have its date read twice.
+            if node.name == "Due date":
+                continue
             unlabelled.append(node.name or f"unnamed {node.getRoleName()}")
         except Exception:
             pass

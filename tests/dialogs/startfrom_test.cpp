@@ -473,8 +473,15 @@ TEST_F(StartFromTest, NamedForScreenReaders)
     };
     EXPECT_EQ(name(d), "Start From Scan or Transfer");
     EXPECT_EQ(name(d->fields().scanDate), "Scan date");
-    EXPECT_EQ(name(d->fields().scanAge), "Scan age in weeks and days");
-    EXPECT_EQ(name(d->fields().crl), "Crown-rump length in millimetres");
+    // Named as the radio that captions each, so that Orca says the caption once.
+    EXPECT_EQ(name(d->fields().scanAge), "Scan age, weeks+days");
+    EXPECT_EQ(name(d->fields().crl), "Crown-rump length, mm");
+    const auto hint = [](QObject* o) {
+        return str(QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description));
+    };
+    // A hint, not the placeholder's bare example.
+    EXPECT_EQ(hint(d->fields().crl), "Millimetres, such as 45.2.");
+    EXPECT_EQ(hint(d->fields().scanAge), "Weeks and days, such as 12+3.");
     EXPECT_EQ(name(d->fields().transferDate), "Transfer date");
     EXPECT_EQ(name(d->fields().conceptionDate), "Conception date");
     EXPECT_EQ(name(d->fields().scanWay), "A dating scan");

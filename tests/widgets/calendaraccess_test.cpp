@@ -154,6 +154,30 @@ TEST_F(CalendarAccess, OpenCalendarSaysDatesWeekdaysAndMonths)
     EXPECT_EQ(announcer->count(), 1);
 }
 
+// The picker's value is its day, so that a screen reader reads out each new date, typed or
+// stepped; its text is the date as shown.
+TEST_F(CalendarAccess, PickerValueIsItsDay)
+{
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(m_picker);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->role(), QAccessible::SpinBox);
+    ASSERT_NE(picker->valueInterface(), nullptr);
+    ASSERT_NE(picker->textInterface(), nullptr);
+    EXPECT_EQ(picker->valueInterface()->currentValue().toLongLong(),
+              QDate(2025, 1, 17).toJulianDay());
+    EXPECT_EQ(str(picker->textInterface()->text(0, picker->textInterface()->characterCount())),
+              "Friday, 17 January 2025");
+    QTest::keyClick(m_picker, Qt::Key_Up);
+    const QDate stepped = m_picker->date();
+    EXPECT_NE(stepped, QDate(2025, 1, 17));
+    EXPECT_EQ(picker->valueInterface()->currentValue().toLongLong(), stepped.toJulianDay());
+    EXPECT_EQ(str(picker->text(QAccessible::Value)), str(m_picker->text()));
+    picker->valueInterface()->setCurrentValue(QDate(2025, 3, 9).toJulianDay());
+    EXPECT_EQ(m_picker->date(), QDate(2025, 3, 9));
+    EXPECT_TRUE(picker->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::increaseAction()));
+}
+
 TEST_F(CalendarAccess, ClosedCalendarSaysNothingAndHasNoFocus)
 {
     QCalendarWidget* calendar = open();
