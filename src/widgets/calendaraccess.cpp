@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -429,13 +430,53 @@ private:
     }
 };
 
+// Qt says that the grid took focus after it has said which cell is current, and a screen
+// reader then rests on the nameless grid: an opened calendar said nothing of its date. The
+// current cell is said once more after the grid.
+class CellFocusFollower : public QObject
+{
+public:
+    explicit CellFocusFollower(QTableView* view) : QObject(view), m_view(view)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(this, &CellFocusFollower::tellCurrentCell,
+                                      Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void tellCurrentCell()
+    {
+        const QModelIndex current = m_view->currentIndex();
+        if (!m_view->hasFocus() || !current.isValid())
+            return;
+        // As the grid numbers its children: a header row and column first.
+        QAccessibleEvent focused(m_view, QAccessible::Focus);
+        focused.setChild((current.row() + 1) * (current.model()->columnCount() + 1) +
+                         current.column() + 1);
+        QAccessible::updateAccessibility(&focused);
+    }
+
+    QTableView* m_view;
+};
+
 QAccessibleInterface* calendarFactory(const QString& className, QObject* object)
 {
     if (auto* picker = qobject_cast<DatePicker*>(object))
         return new DatePickerAccessible(picker);
     // The grid of the calendar widget; its other parts are ordinary widgets.
-    if (className == QLatin1String("QCalendarView") && qobject_cast<QTableView*>(object))
-        return new CalendarAccessible(static_cast<QTableView*>(object));
+    if (className == QLatin1String("QCalendarView") && qobject_cast<QTableView*>(object)) {
+        auto* view = static_cast<QTableView*>(object);
+        if (!view->findChild<CellFocusFollower*>(QString(), Qt::FindDirectChildrenOnly))
+            new CellFocusFollower(view);
+        return new CalendarAccessible(view);
+    }
     return nullptr;
 }
 

@@ -15,12 +15,21 @@ import sys
 import time
 
 WAIT = 90.0  # at most this long for an utterance
+# Checks still failing for a known reason: reported as XFAIL without failing the run, and as
+# XPASS once they pass, when the mark goes.
+# - An empty length field: Qt 6.4 gives screen readers no way to say that a value is missing,
+#   and Orca reads the number it must give (0) when the field shows no text.
+PENDING = {"an empty cycle field is not read as 0"}
 failures = []
 
 
 def check(name, ok, detail=""):
-    print(("ok    " if ok else "FAIL  ") + name + ("" if ok else f": {detail}"))
-    if not ok:
+    if ok:
+        print(("XPASS " if name in PENDING else "ok    ") + name)
+    elif name in PENDING:
+        print(f"XFAIL {name}: {detail}")
+    else:
+        print(f"FAIL  {name}: {detail}")
         failures.append(name)
 
 
@@ -223,9 +232,13 @@ def run(speech):
     step("F1 brings back today", lambda: key("F1"), r"Inputs reset")
     step("Alt+Down opens the calendar", lambda: chord("alt", "Down"),
          re.escape(weekday_date(today)))
-    moved = today + datetime.timedelta(days=7 - 3)
-    step("a calendar cell is named by its own date",
-         lambda: key("Down", "Left", "Left", "Left"), re.escape(weekday_date(moved)))
+    # A week on, then three days back one at a time: each cell says its own date.
+    step("Down says the day a week on", lambda: key("Down"),
+         re.escape(weekday_date(today + datetime.timedelta(days=7))))
+    for back in (1, 2, 3):
+        day = today + datetime.timedelta(days=7 - back)
+        step(f"a calendar cell is named by its own date ({day.strftime('%A')})",
+             lambda: key("Left"), rf"^{re.escape(weekday_date(day))}\.?$")
     key("Escape")
     step("Escape closes the calendar", lambda: key("F1"), r"Inputs reset")
 
@@ -255,8 +268,17 @@ def run(speech):
     focus_object("text", r"Scan age")
     speech.wait(r"Scan age", start)
     step("Start From's result line is spoken", lambda: typed("12+3"), r"Gives due date \d")
-    step("Tab reaches the due date it gives",
-         lambda: key("Tab", "Tab", "Tab", "Tab", "Tab"), r"Due date: \d")
+    # One Tab at a time, each heard out: Orca passes over a focus that a later one overtakes.
+    reached = None
+    for _ in range(8):
+        before = speech.mark()
+        key("Tab")
+        speech.wait(r"label|button|text|spin|radio|panel", before, timeout=15)
+        reached = speech.wait(r"Due date( colon)?:? \d", before, timeout=1)
+        if reached is not None:
+            break
+    check("Tab reaches the due date it gives", reached is not None,
+          f"heard {speech.lines()[-30:]!r}")
     start = speech.mark()
     for _ in range(6):
         key("Tab")

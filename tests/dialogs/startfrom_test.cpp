@@ -420,8 +420,16 @@ TEST_F(StartFromTest, KeyboardOnly)
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAge);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10+2"));
-    key(Qt::Key_Tab);
+    // Then the lines of what this gives, each reachable for a screen reader, then OK.
+    QList<QWidget*> lines;
+    for (int i = 0; i < 6 && QApplication::focusWidget() != d->okButton(); ++i) {
+        key(Qt::Key_Tab);
+        lines << QApplication::focusWidget();
+    }
     EXPECT_EQ(QApplication::focusWidget(), d->okButton());
+    EXPECT_TRUE(lines.contains(d->fields().dueDateValue));
+    EXPECT_TRUE(lines.contains(d->fields().firstDayValue));
+    EXPECT_TRUE(lines.contains(d->fields().okNote));
 
     // Down picks the length: only its field takes text now.
     key(Qt::Key_R, Qt::AltModifier);
@@ -481,13 +489,13 @@ TEST_F(StartFromTest, NamedForScreenReaders)
     };
     // A hint, not the placeholder's bare example.
     EXPECT_EQ(hint(d->fields().crl), "Millimetres, such as 45.2.");
-    EXPECT_EQ(hint(d->fields().scanAge), "Weeks and days, such as 12+3.");
     EXPECT_EQ(name(d->fields().transferDate), "Transfer date");
     EXPECT_EQ(name(d->fields().conceptionDate), "Conception date");
     EXPECT_EQ(name(d->fields().scanWay), "A dating scan");
     EXPECT_EQ(name(d->fields().day0), "Day 0: egg collection or insemination");
     // Each result is heard with its caption.
     type(d->fields().scanAge, QStringLiteral("12+0"));
+    EXPECT_EQ(hint(d->fields().scanAge), "Weeks and days, such as 12+3.");
     EXPECT_EQ(name(d->fields().dueDateValue), "Due date: " + str(d->fields().dueDateValue->text()));
     EXPECT_EQ(name(d->fields().firstDayValue),
               "First day of the last period: " + str(d->fields().firstDayValue->text()));
