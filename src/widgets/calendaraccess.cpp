@@ -290,6 +290,8 @@ QList<QAccessibleInterface*> CalendarCellAccessible::columnHeaderCells() const
                  : QList<QAccessibleInterface*>{};
 }
 
+void followCellFocus(QTableView* view);
+
 // A date picker as a screen reader meets it: a spin box whose text is the date in words, as
 // Qt's own, and whose value is the day's number, so that each new date, typed or stepped, is a
 // new value that Orca reads out as the date (Qt's own value is a date it cannot read, and never
@@ -302,6 +304,9 @@ public:
     explicit DatePickerAccessible(DatePicker* picker)
         : QAccessibleWidget(picker, QAccessible::SpinBox)
     {
+        // Before the calendar first opens, or its first opening goes unsaid.
+        if (QCalendarWidget* calendar = picker->calendarWidget())
+            followCellFocus(calendar->findChild<QTableView*>());
         QObject::connect(picker, &QDateTimeEdit::dateChanged, picker, [picker](QDate date) {
             QAccessibleValueChangeEvent changed(picker, date.toJulianDay());
             QAccessible::updateAccessibility(&changed);
@@ -466,6 +471,12 @@ private:
     QTableView* m_view;
 };
 
+void followCellFocus(QTableView* view)
+{
+    if (view && !view->findChild<CellFocusFollower*>(QString(), Qt::FindDirectChildrenOnly))
+        new CellFocusFollower(view);
+}
+
 QAccessibleInterface* calendarFactory(const QString& className, QObject* object)
 {
     if (auto* picker = qobject_cast<DatePicker*>(object))
@@ -473,8 +484,7 @@ QAccessibleInterface* calendarFactory(const QString& className, QObject* object)
     // The grid of the calendar widget; its other parts are ordinary widgets.
     if (className == QLatin1String("QCalendarView") && qobject_cast<QTableView*>(object)) {
         auto* view = static_cast<QTableView*>(object);
-        if (!view->findChild<CellFocusFollower*>(QString(), Qt::FindDirectChildrenOnly))
-            new CellFocusFollower(view);
+        followCellFocus(view);
         return new CalendarAccessible(view);
     }
     return nullptr;

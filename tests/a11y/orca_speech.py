@@ -103,7 +103,8 @@ def chord(*keys):
 
 
 def typed(text):
-    subprocess.run(["xdotool", "type", "--delay", "150", text], check=True, timeout=30)
+    # At a person's pace: Orca cuts short what it is saying at each new key.
+    subprocess.run(["xdotool", "type", "--delay", "500", text], check=True, timeout=60)
 
 
 def focus_object(role, name_pattern):
