@@ -19,7 +19,9 @@ WAIT = 90.0  # at most this long for an utterance
 # XPASS once they pass, when the mark goes.
 # - An empty length field: Qt 6.4 gives screen readers no way to say that a value is missing,
 #   and Orca reads the number it must give (0) when the field shows no text.
-PENDING = {"an empty cycle field is not read as 0"}
+# - A calendar just opened: Qt says a cell and then the grid, and Orca rests on the nameless
+#   grid and says the window instead; the first arrow key says the date.
+PENDING = {"an empty cycle field is not read as 0", "Alt+Down opens the calendar"}
 failures = []
 
 
