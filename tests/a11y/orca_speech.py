@@ -151,8 +151,12 @@ def main():
 
 
 def run(speech):
-    subprocess.run(["xdotool", "search", "--sync", "--name", "Ovalith - Tamsel Software",
-                    "windowactivate", "--sync"], timeout=60, check=False)
+    # The window manager may still be starting: activating the window is tried again.
+    for _ in range(40):
+        if subprocess.run(["xdotool", "search", "--sync", "--name", "Ovalith - Tamsel Software",
+                           "windowactivate", "--sync"], timeout=60).returncode == 0:
+            break
+        time.sleep(0.5)
     # Focus starts on Go.
     if speech.wait(r"Go.*push button") is None:
         check("the window is spoken", False, f"heard {speech.lines()!r}")
