@@ -20,11 +20,13 @@ checks=(libgtest-dev libgmock-dev libbenchmark-dev clang-format python3 python3-
 # and lintian, closing the installed program from its own X server; a Wayland session with
 # XWayland and Qt's Wayland plugin (which the program must pass over there); printed pages'
 # text and picture, from the PDF the print test writes; the accessibility bus, its Python
-# bindings, a D-Bus session and a window manager for the screen-reader test; a desktop's
-# platform theme with a palette of its own and the pictures of the window it draws.
+# bindings, a D-Bus session and a window manager for the screen-reader tests, and the Orca
+# screen reader with its speech daemon for the test of what it says; a desktop's platform theme
+# with a palette of its own and the pictures of the window it draws.
 window_checks=(xvfb xauth desktop-file-utils appstream dpkg-dev lintian xdotool
                weston xwayland qt6-wayland poppler-utils
-               at-spi2-core python3-pyatspi dbus-x11 openbox x11-utils qt6ct imagemagick)
+               at-spi2-core python3-pyatspi dbus-x11 openbox x11-utils orca speech-dispatcher
+               qt6ct imagemagick)
 case $purpose in
     run) packages=("${build[@]}" "${window[@]}") ;;
     test) packages=("${build[@]}" "${window[@]}" "${checks[@]}" "${window_checks[@]}") ;;

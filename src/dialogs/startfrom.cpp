@@ -16,6 +16,8 @@
 #include "widgets/readablecolours.h"
 #include "widgets/screenfit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -54,6 +56,15 @@ QLabel* newLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// The stack of pages is layout alone: as Qt's "layered pane" Orca names it on the way into
+// every field, so it goes as a plain pane, which Orca passes over.
+QAccessibleInterface* pagesFactory(const QString&, QObject* object)
+{
+    if (object->objectName() == QLatin1String("StartFromPages") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    return nullptr;
+}
+
 } // namespace
 
 StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::Date> currentDueDate,
@@ -62,6 +73,11 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
 {
     setObjectName(QStringLiteral("StartFromDialog"));
     widgets::installLineEditAccessibility();
+    static const bool installed = [] {
+        QAccessible::installFactory(pagesFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setWindowTitle(QStringLiteral("Start From Scan or Transfer"));
     // A fixed size: a title and a close box, nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -85,6 +101,7 @@ StartFromDialog::StartFromDialog(calendar::Date today, std::optional<calendar::D
         waysLayout->addWidget(way);
 
     m_fields.pages = new QStackedWidget(this);
+    m_fields.pages->setObjectName(QStringLiteral("StartFromPages"));
     m_fields.pages->addWidget(createScanPage());
     m_fields.pages->addWidget(createTransferPage());
     m_fields.pages->addWidget(createConceptionPage());
@@ -225,13 +242,14 @@ QWidget* StartFromDialog::createScanPage()
 
     m_fields.scanAgeChoice = new QRadioButton(QStringLiteral("Scan &age, weeks+days:"), page);
     m_fields.scanAge = new QLineEdit(page);
-    m_fields.scanAge->setAccessibleName(QStringLiteral("Scan age in weeks and days"));
+    // Named as its radio, which Orca speaks as its caption: the caption is heard once.
+    m_fields.scanAge->setAccessibleName(QStringLiteral("Scan age, weeks+days"));
     m_fields.scanAge->setPlaceholderText(QStringLiteral("12+3"));
     m_fields.scanAgeMessage = newMessage(page);
 
     m_fields.crlChoice = new QRadioButton(QStringLiteral("C&rown-rump length, mm:"), page);
     m_fields.crl = new QLineEdit(page);
-    m_fields.crl->setAccessibleName(QStringLiteral("Crown-rump length in millimetres"));
+    m_fields.crl->setAccessibleName(QStringLiteral("Crown-rump length, mm"));
     m_fields.crl->setPlaceholderText(QStringLiteral("45.2"));
     m_fields.crlMessage = newMessage(page);
     // Each measure's radio is its field's caption.
@@ -354,8 +372,11 @@ QWidget* StartFromDialog::createResults()
     // Compared only with a due date on show.
     m_fields.differenceLabel->setVisible(m_currentDueDate.has_value());
     m_fields.differenceValue->setVisible(m_currentDueDate.has_value());
-    for (QLabel* value : {m_fields.firstDayValue, m_fields.dueDateValue, m_fields.differenceValue})
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Tab reaches each line the box shows, so that a screen reader can read it again.
+    for (QLabel* value :
+         {m_fields.firstDayValue, m_fields.dueDateValue, m_fields.differenceValue, m_fields.okNote})
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_fields.okNote->setFocusPolicy(Qt::StrongFocus);
     return box;
 }
 
@@ -428,15 +449,19 @@ void StartFromDialog::refresh()
     m_fields.pages->setCurrentIndex(m_ways->checkedId());
     announceChanges(before);
 
-    const auto show = [](QLabel* message, QWidget* field, const std::string& text) {
+    const auto show = [](QLabel* message, QWidget* field, const std::string& text,
+                         const QString& hint = {}) {
         message->setText(fromCore(text));
-        // Screen readers hear what is wrong with a field together with the field.
-        field->setAccessibleDescription(fromCore(text));
+        // Screen readers hear what is wrong with a field together with the field, else how it
+        // is written (the placeholder is only an example).
+        field->setAccessibleDescription(text.empty() ? hint : fromCore(text));
     };
     show(m_fields.scanDateMessage, m_fields.scanDate, m_result.scanDateMessage);
-    show(m_fields.scanAgeMessage, m_fields.scanAge, m_result.scanAgeMessage);
+    show(m_fields.scanAgeMessage, m_fields.scanAge, m_result.scanAgeMessage,
+         QStringLiteral("Weeks and days, such as 12+3."));
     show(m_fields.crlMessage, m_fields.crl,
-         m_result.crlMessage.empty() ? m_result.crlNote : m_result.crlMessage);
+         m_result.crlMessage.empty() ? m_result.crlNote : m_result.crlMessage,
+         QStringLiteral("Millimetres, such as 45.2."));
     show(m_fields.transferDateMessage, m_fields.transferDate, m_result.transferDateMessage);
     show(m_fields.conceptionDateMessage, m_fields.conceptionDate, m_result.conceptionDateMessage);
 
@@ -451,6 +476,9 @@ void StartFromDialog::refresh()
     name(m_fields.firstDayValue, QStringLiteral("First day of the last period"));
     name(m_fields.dueDateValue, QStringLiteral("Due date"));
     name(m_fields.differenceValue, QStringLiteral("Difference"));
+    // An empty value shows nothing to reach.
+    for (QLabel* value : {m_fields.firstDayValue, m_fields.dueDateValue, m_fields.differenceValue})
+        value->setFocusPolicy(value->text().isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
 
     // Only the chosen measure's field takes text: the other would be ignored.
     const bool byWeeks =

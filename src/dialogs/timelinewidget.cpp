@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -272,8 +275,148 @@ void paintTimeline(QPainter& painter, const report::TimelineLayout& layout,
     painter.restore();
 }
 
+namespace {
+
+// Read aloud, "10+0" is "10 weeks 0 days"; the tooltips keep the short form.
+QString spoken(const QString& text)
+{
+    return QString::fromStdString(calculator::spokenGestation(text.toStdString()));
+}
+
+// One mark of the timeline as a screen reader meets it: an item of the picture's list, named
+// by what it is and its dates, focused while the keyboard is on it.
+class MarkAccessible : public QAccessibleInterface
+{
+public:
+    MarkAccessible(TimelineWidget* timeline, int index) : m_timeline(timeline), m_index(index) {}
+
+    bool isValid() const override
+    {
+        return m_timeline && m_index < static_cast<int>(m_timeline->timeline().marks.size());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return m_timeline ? m_timeline->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_timeline);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !isValid())
+            return {};
+        return spoken(timelineMarkText(mark()));
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !m_timeline->isVisible();
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = m_timeline->focusedMark() == m_index;
+        state.focused = state.selected && m_timeline->hasFocus();
+        return state;
+    }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const report::Rect box =
+            m_timeline->currentLayout().marks[static_cast<std::size_t>(m_index)].label.box;
+        const QRect local =
+            QRectF(box.x + kInset, box.y + kInset, box.width, box.height).toAlignedRect();
+        return {m_timeline->mapToGlobal(local.topLeft()), local.size()};
+    }
+
+    int index() const { return m_index; }
+
+private:
+    const report::TimelineMark& mark() const
+    {
+        return m_timeline->timeline().marks[static_cast<std::size_t>(m_index)];
+    }
+
+    QPointer<TimelineWidget> m_timeline;
+    int m_index;
+};
+
+// The picture as a list of its marks, named as a whole and described in one sentence.
+class TimelineAccessible : public QAccessibleWidget
+{
+public:
+    explicit TimelineAccessible(TimelineWidget* timeline)
+        : QAccessibleWidget(timeline, QAccessible::List)
+    {}
+    ~TimelineAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_marks))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override
+    {
+        return static_cast<int>(timeline()->timeline().marks.size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        // Kept by place: a new On date renames the marks rather than making new ones.
+        while (m_marks.size() <= index) {
+            auto* mark = new MarkAccessible(timeline(), static_cast<int>(m_marks.size()));
+            m_marks.append(QAccessible::registerAccessibleInterface(mark));
+        }
+        return QAccessible::accessibleInterface(m_marks.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* mark = dynamic_cast<const MarkAccessible*>(child);
+        return mark && mark->parent() == this && mark->index() < childCount() ? mark->index() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            if (QAccessibleInterface* mark = child(i); mark->rect().contains(x, y))
+                return mark;
+        }
+        return nullptr;
+    }
+
+private:
+    TimelineWidget* timeline() const { return static_cast<TimelineWidget*>(widget()); }
+
+    mutable QList<QAccessible::Id> m_marks;
+};
+
+QAccessibleInterface* timelineFactory(const QString&, QObject* object)
+{
+    if (auto* timeline = qobject_cast<TimelineWidget*>(object))
+        return new TimelineAccessible(timeline);
+    return nullptr;
+}
+
+} // namespace
+
 TimelineWidget::TimelineWidget(QWidget* parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(timelineFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("Timeline"));
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(fromCore(report::kTimelineName));
@@ -387,38 +530,36 @@ void TimelineWidget::focusMark(int index)
         QToolTip::showText(
             mapToGlobal(below),
             timelineMarkText(m_timeline.marks[static_cast<std::size_t>(m_focusedMark)]), this);
-        QAccessibleEvent focused(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focused);
+        if (m_entering)
+            QMetaObject::invokeMethod(this, &TimelineWidget::tellMarkFocused, Qt::QueuedConnection);
+        else
+            tellMarkFocused();
     }
+}
+
+void TimelineWidget::tellMarkFocused()
+{
+    // Focus moves to the mark's own object: a new name on the same one is not read out.
+    if (!hasFocus() || m_focusedMark < 0)
+        return;
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(m_focusedMark);
+    QAccessible::updateAccessibility(&focused);
 }
 
 void TimelineWidget::updateAccessibility()
 {
-    const bool onMark = hasFocus() && m_focusedMark >= 0;
-    QString name =
-        onMark ? fromCore(report::kTimelineName) + QStringLiteral(": ") +
-                     fromCore(m_timeline.marks[static_cast<std::size_t>(m_focusedMark)].name)
-               : fromCore(report::kTimelineName);
-    QString description =
-        onMark ? timelineMarkText(m_timeline.marks[static_cast<std::size_t>(m_focusedMark)])
-               : QString::fromStdString(report::describeTimeline(m_timeline));
-    // Read aloud, "10+0" is "10 weeks 0 days"; the tooltips keep the short form.
-    const auto spoken = [](const QString& text) {
-        return QString::fromStdString(calculator::spokenGestation(text.toStdString()));
-    };
-    name = spoken(name);
-    description = spoken(description);
-    if (name != accessibleName()) {
-        setAccessibleName(name); // sends NameChanged
-    }
-    if (description != accessibleDescription()) {
+    const QString description =
+        spoken(QString::fromStdString(report::describeTimeline(m_timeline)));
+    if (description != accessibleDescription())
         setAccessibleDescription(description); // sends DescriptionChanged
-    }
 }
 
 void TimelineWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // Qt says the picture took focus after this handler: the mark follows it.
+    const QScopedValueRollback entering(m_entering, true);
     if (event->reason() == Qt::BacktabFocusReason)
         focusMark(static_cast<int>(m_timeline.marks.size()) - 1);
     else if (event->reason() == Qt::TabFocusReason || m_focusedMark < 0)

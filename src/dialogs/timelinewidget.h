@@ -89,9 +89,12 @@ private:
     int markAt(QPointF position) const;
     void focusMark(int index);
     void updateAccessibility();
+    // Tells a screen reader that the focused mark has the focus.
+    void tellMarkFocused();
 
     report::Timeline m_timeline;
     int m_focusedMark = -1;
+    bool m_entering = false; // in focusInEvent
 };
 
 } // namespace dialogs

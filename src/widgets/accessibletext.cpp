@@ -4,9 +4,11 @@
 #include "widgets/accessibletext.h"
 
 #include "widgets/controls.h"
+#include "widgets/focusselection.h"
 #include "widgets/integers.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -115,8 +117,6 @@ public:
             text = shownText();
         if (text.isEmpty())
             text = QAccessibleWidget::text(kind);
-        if (text.isEmpty() && kind == QAccessible::Description)
-            text = edit()->placeholderText();
         return text;
     }
 
@@ -333,6 +333,8 @@ void installLineEditAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(lineEditFactory);
+        if (QCoreApplication::instance())
+            quietSelectionOnFocus();
         return true;
     }();
     Q_UNUSED(installed);

@@ -9,10 +9,11 @@
 namespace widgets {
 namespace {
 
-class AlertAccessible : public QAccessibleWidget
+class NotificationAccessible : public QAccessibleWidget
 {
 public:
-    explicit AlertAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::AlertMessage)
+    explicit NotificationAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification)
     {}
     QString text(QAccessible::Text t) const override
     {
@@ -21,10 +22,10 @@ public:
     }
 };
 
-QAccessibleInterface* alertFactory(const QString&, QObject* object)
+QAccessibleInterface* notificationFactory(const QString&, QObject* object)
 {
     if (auto* announcer = dynamic_cast<Announcer*>(object))
-        return new AlertAccessible(announcer);
+        return new NotificationAccessible(announcer);
     return nullptr;
 }
 
@@ -33,7 +34,7 @@ QAccessibleInterface* alertFactory(const QString&, QObject* object)
 Announcer::Announcer(QWidget* parent) : QWidget(parent)
 {
     static const bool installed = [] {
-        QAccessible::installFactory(alertFactory);
+        QAccessible::installFactory(notificationFactory);
         return true;
     }();
     (void)installed;

@@ -4,9 +4,10 @@
 #pragma once
 
 // Speaks a short text to a screen reader without moving focus. Qt 6.4 has no announcement
-// call, so this is an empty one-pixel alert that is shown anew, named by the text, for each
-// announcement: screen readers speak an alert as it appears. It paints nothing, lets the mouse
-// through and takes no focus, so the window looks and behaves the same with it.
+// call, so this is an empty one-pixel notification that is shown anew, named by the text, for
+// each announcement: Orca speaks a notification as it appears (an alert it only speaks when
+// the alert takes the focus). It paints nothing, lets the mouse through and takes no focus, so
+// the window looks and behaves the same with it.
 
 #include <QString>
 #include <QWidget>

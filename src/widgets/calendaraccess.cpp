@@ -3,14 +3,23 @@
 
 #include "widgets/calendaraccess.h"
 
+#include "widgets/accessibletext.h"
+#include "widgets/datepicker.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QHash>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QWindow>
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace widgets {
 
@@ -176,7 +185,7 @@ public:
 
     ~CalendarAccessible() override
     {
-        for (const QAccessible::Id id : std::as_const(m_cells))
+        for (const auto& [place, id] : m_cells)
             QAccessible::deleteAccessibleInterface(id);
     }
 
@@ -249,11 +258,13 @@ public:
     // Cells are kept by place: a new month renames them rather than making new ones.
     QAccessibleInterface* cellAtPlace(int row, int column) const
     {
-        const int key = (row + 1) * (columns() + 1) + column + 1;
-        if (const auto found = m_cells.constFind(key); found != m_cells.cend())
-            return QAccessible::accessibleInterface(*found);
+        // By the place alone: the grid's width changes with the week numbers, and a key
+        // reckoned with it would give one cell's object to another place.
+        const std::pair key(row, column);
+        if (const auto found = m_cells.find(key); found != m_cells.end())
+            return QAccessible::accessibleInterface(found->second);
         auto* cell = new CalendarCellAccessible(view(), row, column);
-        m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+        m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }
 
@@ -267,7 +278,7 @@ private:
                                         : QModelIndexList();
     }
 
-    mutable QHash<int, QAccessible::Id> m_cells;
+    mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
 };
 
 QList<QAccessibleInterface*> CalendarCellAccessible::columnHeaderCells() const
@@ -279,11 +290,203 @@ QList<QAccessibleInterface*> CalendarCellAccessible::columnHeaderCells() const
                  : QList<QAccessibleInterface*>{};
 }
 
+void followCellFocus(QTableView* view);
+
+// A date picker as a screen reader meets it: a spin box whose text is the date in words, as
+// Qt's own, and whose value is the day's number, so that each new date, typed or stepped, is a
+// new value that Orca reads out as the date (Qt's own value is a date it cannot read, and never
+// changes).
+class DatePickerAccessible : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleValueInterface
+{
+public:
+    explicit DatePickerAccessible(DatePicker* picker)
+        : QAccessibleWidget(picker, QAccessible::SpinBox)
+    {
+        // Before the calendar first opens, or its first opening goes unsaid.
+        if (QCalendarWidget* calendar = picker->calendarWidget())
+            followCellFocus(calendar->findChild<QTableView*>());
+        QObject::connect(picker, &QDateTimeEdit::dateChanged, picker, [picker](QDate date) {
+            QAccessibleValueChangeEvent changed(picker, date.toJulianDay());
+            QAccessible::updateAccessibility(&changed);
+        });
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        switch (type) {
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        case QAccessible::ValueInterface:
+            return static_cast<QAccessibleValueInterface*>(this);
+        default:
+            return QAccessibleWidget::interface_cast(type);
+        }
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return picker()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::increaseAction()
+                                                << QAccessibleActionInterface::decreaseAction();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == QAccessibleActionInterface::increaseAction())
+            picker()->stepUp();
+        else if (name == QAccessibleActionInterface::decreaseAction())
+            picker()->stepDown();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+    // Value: days since the start of the Julian calendar.
+    QVariant currentValue() const override { return picker()->date().toJulianDay(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool ok = false;
+        const qint64 day = value.toLongLong(&ok);
+        if (ok)
+            picker()->setDate(QDate::fromJulianDay(day));
+    }
+    QVariant maximumValue() const override { return picker()->maximumDate().toJulianDay(); }
+    QVariant minimumValue() const override { return picker()->minimumDate().toJulianDay(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    // Text: the date as shown, read as the edit's.
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    QRect characterRect(int) const override { return {}; }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = edit()->selectionEnd();
+        }
+    }
+    QString text(int start, int end) const override
+    {
+        const QString shown = picker()->text();
+        start = std::clamp(start, 0, static_cast<int>(shown.size()));
+        end = std::clamp(end, start, static_cast<int>(shown.size()));
+        return shown.mid(start, end - start);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override
+    {
+        return answer(offset, boundary, TextSide::Before, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override
+    {
+        return answer(offset, boundary, TextSide::After, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override
+    {
+        return answer(offset, boundary, TextSide::At, start, end);
+    }
+    int characterCount() const override { return static_cast<int>(picker()->text().size()); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    void scrollToSubstring(int, int) override {}
+
+private:
+    DatePicker* picker() const { return static_cast<DatePicker*>(widget()); }
+    QLineEdit* edit() const { return picker()->findChild<QLineEdit*>(); }
+
+    QString answer(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* start,
+                   int* end) const
+    {
+        const QString shown = picker()->text();
+        if (offset == -2)
+            offset = edit()->cursorPosition();
+        const TextSpan span = textSpan(shown, offset, boundary, side);
+        *start = span.start;
+        *end = span.end;
+        return span.start < 0 ? QString() : shown.mid(span.start, span.end - span.start);
+    }
+};
+
+// Qt says that the grid took focus after it has said which cell is current, and a screen
+// reader then rests on the nameless grid: an opened calendar said nothing of its date. The
+// current cell is said once more after the grid.
+class CellFocusFollower : public QObject
+{
+public:
+    explicit CellFocusFollower(QTableView* view) : QObject(view), m_view(view)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(this, &CellFocusFollower::tellCurrentCell,
+                                      Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void tellCurrentCell()
+    {
+        const QModelIndex current = m_view->currentIndex();
+        if (!m_view->hasFocus() || !current.isValid())
+            return;
+        // As the grid numbers its children: a header row and column first.
+        QAccessibleEvent focused(m_view, QAccessible::Focus);
+        focused.setChild((current.row() + 1) * (current.model()->columnCount() + 1) +
+                         current.column() + 1);
+        QAccessible::updateAccessibility(&focused);
+    }
+
+    QTableView* m_view;
+};
+
+void followCellFocus(QTableView* view)
+{
+    if (view && !view->findChild<CellFocusFollower*>(QString(), Qt::FindDirectChildrenOnly))
+        new CellFocusFollower(view);
+}
+
 QAccessibleInterface* calendarFactory(const QString& className, QObject* object)
 {
+    if (auto* picker = qobject_cast<DatePicker*>(object))
+        return new DatePickerAccessible(picker);
     // The grid of the calendar widget; its other parts are ordinary widgets.
-    if (className == QLatin1String("QCalendarView") && qobject_cast<QTableView*>(object))
-        return new CalendarAccessible(static_cast<QTableView*>(object));
+    if (className == QLatin1String("QCalendarView") && qobject_cast<QTableView*>(object)) {
+        auto* view = static_cast<QTableView*>(object);
+        followCellFocus(view);
+        return new CalendarAccessible(view);
+    }
     return nullptr;
 }
 

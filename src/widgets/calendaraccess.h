@@ -11,9 +11,10 @@ class QCalendarWidget;
 
 namespace widgets {
 
-// A month calendar's grid as a screen reader meets it: each day cell named by its date in
+// A date picker and its month calendar's grid as a screen reader meets them: the picker's
+// value is its day, so that each new date is read out; each day cell is named by its date in
 // words ("Friday, 17 January 2025"), the columns headed by the weekdays' full names. Call
-// before the first calendar's accessible interface is asked for: Qt keeps the first one.
+// before the first picker's accessible interface is asked for: Qt keeps the first one.
 void installCalendarAccessibility();
 
 // "Friday, 17 January 2025".

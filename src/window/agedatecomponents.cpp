@@ -55,7 +55,8 @@ constexpr int kLengthsMaxLength = 32767;
 
 QByteArray spinDescription(std::int32_t usual, SpinRange spin)
 {
-    return QStringLiteral("Optional, usually %1. The Up and Down arrow keys step it from %2 to %3.")
+    return QStringLiteral(
+               "Optional, in days, usually %1. The Up and Down arrow keys step it from %2 to %3.")
         .arg(usual)
         .arg(spin.minimum)
         .arg(spin.maximum)
@@ -472,9 +473,10 @@ void TForm1::describeControls()
     // Named by Label3 alone, so that the caption is spoken once.
     describe(m_components.DateTimePickerBD, nullptr,
              "Enter the start date, the first day of bleeding. Alt+Down opens a calendar.");
-    describe(m_components.CycleLength, "Average length of cycles, days",
+    // Named as their captions, which Orca then speaks once; the unit goes with the hint.
+    describe(m_components.CycleLength, "Average Length Of Cycles",
              spinDescription(calculator::kDefaultCycleDays, kCycleSpin).constData());
-    describe(m_components.LutealPhase, "Average luteal phase length, days",
+    describe(m_components.LutealPhase, "Average Luteal Phase Length",
              spinDescription(calculator::kDefaultLutealDays, kLutealSpin).constData());
     describe(m_components.Calculate, "Go: calculate the due date",
              "Shows the due date from the first day, and the due window, conception date, "
@@ -510,8 +512,8 @@ void TForm1::describeControls()
     m_components.Label3->setBuddy(m_components.DateTimePickerBD);
     m_components.Label5->setBuddy(m_components.CycleLength);
     m_components.Label4->setBuddy(m_components.LutealPhase);
-    // The lower field has no caption of its own; the due date above it labels it, unchanged.
-    m_components.LblDueDate->setBuddy(m_components.DateTimePickerRD);
+    // The lower field has no caption of its own and goes by its name: the due date above it
+    // as its caption would have its date read before the field's own.
 }
 
 void TForm1::wireEvents()

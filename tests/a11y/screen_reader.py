@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Ovalith developers
 
 """screen_reader.py <Ovalith executable>: drives the running program with real keys and records
-what the accessibility bus carries, as a screen reader acts on it: an alert appearing is spoken,
+what the accessibility bus carries, as a screen reader acts on it: a notification appearing is spoken,
 focus moving to an object is spoken. Run inside a desktop session (screen-reader.sh).
 
 Checks marked PENDING wait for a fix being made elsewhere: while it fails, such a check is
@@ -70,7 +70,7 @@ class Listener:
     def on_showing(self, event):
         if event.detail1 == 1 and self.ours(event.source):
             try:
-                if event.source.getRole() == pyatspi.ROLE_ALERT:
+                if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
                     self.alerts.append(event.source.name)
             except Exception:
                 pass
@@ -163,6 +163,10 @@ def unlabelled_fields(root):
             if pyatspi.RELATION_LABELLED_BY in relations:
                 continue
             if role == pyatspi.ROLE_RADIO_BUTTON and node.name:
+                continue
+            # The lower due-date field has no caption of its own: the result above it would
+            # have its date read twice.
+            if node.name == "Due date":
                 continue
             unlabelled.append(node.name or f"unnamed {node.getRoleName()}")
         except Exception:

@@ -456,8 +456,16 @@ TEST_F(StartFromTest, KeyboardOnly)
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), d->fields().scanAge);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10+2"));
-    key(Qt::Key_Tab);
+    // Then the lines of what this gives, each reachable for a screen reader, then OK.
+    QList<QWidget*> lines;
+    for (int i = 0; i < 6 && QApplication::focusWidget() != d->okButton(); ++i) {
+        key(Qt::Key_Tab);
+        lines << QApplication::focusWidget();
+    }
     EXPECT_EQ(QApplication::focusWidget(), d->okButton());
+    EXPECT_TRUE(lines.contains(d->fields().dueDateValue));
+    EXPECT_TRUE(lines.contains(d->fields().firstDayValue));
+    EXPECT_TRUE(lines.contains(d->fields().okNote));
 
     // Alt+R picks the length and lands in its field: only that field takes text now.
     key(Qt::Key_R, Qt::AltModifier);
@@ -512,14 +520,21 @@ TEST_F(StartFromTest, NamedForScreenReaders)
     };
     EXPECT_EQ(name(d), "Start From Scan or Transfer");
     EXPECT_EQ(name(d->fields().scanDate), "Scan date");
-    EXPECT_EQ(name(d->fields().scanAge), "Scan age in weeks and days");
-    EXPECT_EQ(name(d->fields().crl), "Crown-rump length in millimetres");
+    // Named as the radio that captions each, so that Orca says the caption once.
+    EXPECT_EQ(name(d->fields().scanAge), "Scan age, weeks+days");
+    EXPECT_EQ(name(d->fields().crl), "Crown-rump length, mm");
+    const auto hint = [](QObject* o) {
+        return str(QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description));
+    };
+    // A hint, not the placeholder's bare example.
+    EXPECT_EQ(hint(d->fields().crl), "Millimetres, such as 45.2.");
     EXPECT_EQ(name(d->fields().transferDate), "Transfer date");
     EXPECT_EQ(name(d->fields().conceptionDate), "Conception date");
     EXPECT_EQ(name(d->fields().scanWay), "A dating scan");
     EXPECT_EQ(name(d->fields().day0), "Day 0: egg collection or insemination");
     // Each result is heard with its caption.
     type(d->fields().scanAge, QStringLiteral("12+0"));
+    EXPECT_EQ(hint(d->fields().scanAge), "Weeks and days, such as 12+3.");
     EXPECT_EQ(name(d->fields().dueDateValue), "Due date: " + str(d->fields().dueDateValue->text()));
     EXPECT_EQ(name(d->fields().firstDayValue),
               "First day of the last period: " + str(d->fields().firstDayValue->text()));

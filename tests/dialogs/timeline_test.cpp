@@ -18,6 +18,8 @@
 #include <QPalette>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 using namespace windowtest;
@@ -85,10 +87,31 @@ TEST_F(TimelineTest, TabAndArrowsWalkTheMarksForTheScreenReader)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(timeline->hasFocus());
     EXPECT_EQ(timeline->focusedMark(), 0);
-    EXPECT_EQ(timeline->accessibleDescription().toStdString(),
-              calculator::spokenGestation(dialogs::timelineMarkText(marks[0]).toStdString()));
-    EXPECT_FALSE(timeline->accessibleDescription().contains(u'+'));
-    EXPECT_EQ(str(timeline->accessibleName()), "Pregnancy timeline: " + std::string(marks[0].name));
+    // Each mark is an object of its own, focused with the keyboard and named by its text.
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(timeline);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::List);
+    ASSERT_EQ(picture->childCount(), static_cast<int>(marks.size()));
+    const auto focusedChildren = [&] {
+        std::vector<int> focused;
+        for (int i = 0; i < picture->childCount(); ++i) {
+            if (picture->child(i)->state().focused)
+                focused.push_back(i);
+        }
+        return focused;
+    };
+    EXPECT_EQ(focusedChildren(), std::vector<int>{0});
+    for (int i = 0; i < picture->childCount(); ++i) {
+        QAccessibleInterface* mark = picture->child(i);
+        EXPECT_EQ(mark->role(), QAccessible::ListItem);
+        EXPECT_EQ(picture->indexOfChild(mark), i);
+        EXPECT_EQ(mark, picture->child(i)); // the same object each time it is asked for
+        EXPECT_EQ(mark->text(QAccessible::Name).toStdString(),
+                  calculator::spokenGestation(
+                      dialogs::timelineMarkText(marks[static_cast<std::size_t>(i)]).toStdString()));
+        EXPECT_FALSE(mark->text(QAccessible::Name).contains(u'+'));
+    }
+    EXPECT_EQ(str(timeline->accessibleName()), "Pregnancy timeline");
     // e.g. "Early dating scan, 10+0 to 14+1: 10th May 2013 to 8th June 2013"
     EXPECT_TRUE(
         dialogs::timelineMarkText(marks[0]).contains(QString::fromStdString(marks[0].weeks)));
@@ -99,6 +122,7 @@ TEST_F(TimelineTest, TabAndArrowsWalkTheMarksForTheScreenReader)
     EXPECT_EQ(timeline->focusedMark(), 1);
     QTest::keyClick(timeline, Qt::Key_Right);
     EXPECT_EQ(timeline->focusedMark(), 2);
+    EXPECT_EQ(focusedChildren(), std::vector<int>{2});
     QTest::keyClick(timeline, Qt::Key_Left);
     QTest::keyClick(timeline, Qt::Key_Left);
     QTest::keyClick(timeline, Qt::Key_Left); // stays on the first
@@ -109,7 +133,7 @@ TEST_F(TimelineTest, TabAndArrowsWalkTheMarksForTheScreenReader)
     // Past the last mark Tab leaves the picture, which then reads as a whole again.
     QTest::keyClick(timeline, Qt::Key_Tab);
     EXPECT_FALSE(timeline->hasFocus());
-    EXPECT_EQ(str(timeline->accessibleName()), "Pregnancy timeline");
+    EXPECT_TRUE(focusedChildren().empty());
     EXPECT_TRUE(
         timeline->accessibleDescription().startsWith(QStringLiteral("Today, 8 weeks 5 days")));
     // Shift+Tab comes back in at the last mark.

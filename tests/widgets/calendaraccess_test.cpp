@@ -154,6 +154,65 @@ TEST_F(CalendarAccess, OpenCalendarSaysDatesWeekdaysAndMonths)
     EXPECT_EQ(announcer->count(), 1);
 }
 
+// Every cell object is named by the date in its own place, however often the grid changes
+// its width (week numbers shown or not) between the questions.
+TEST(CalendarCells, EachPlaceKeepsItsOwnObject)
+{
+    widgets::installCalendarAccessibility();
+    QCalendarWidget calendar;
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    calendar.setFirstDayOfWeek(Qt::Monday);
+    calendar.setSelectedDate(QDate(2026, 12, 18));
+    QTableView* view = calendar.findChild<QTableView*>();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(table, nullptr);
+    for (const auto numbers : {QCalendarWidget::ISOWeekNumbers, QCalendarWidget::NoVerticalHeader,
+                               QCalendarWidget::ISOWeekNumbers}) {
+        calendar.setVerticalHeaderFormat(numbers);
+        QAccessibleTableInterface* cells = table->tableInterface();
+        for (int row = 1; row < cells->rowCount(); ++row) {
+            for (int column = numbers ? 1 : 0; column < cells->columnCount(); ++column) {
+                SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column) + " numbers " +
+                             std::to_string(numbers));
+                QAccessibleInterface* cell = cells->cellAt(row, column);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(str(cell->text(QAccessible::Name)),
+                          str(widgets::spokenDay(widgets::dateInCell(&calendar, row, column),
+                                                 calendar.locale())));
+                EXPECT_EQ(table->child(table->indexOfChild(cell)), cell);
+            }
+        }
+    }
+    // The Tuesday of the fourth week is itself.
+    calendar.setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    EXPECT_EQ(str(table->tableInterface()->cellAt(4, 2)->text(QAccessible::Name)),
+              "Tuesday, 22 December 2026");
+}
+
+// The picker's value is its day, so that a screen reader reads out each new date, typed or
+// stepped; its text is the date as shown.
+TEST_F(CalendarAccess, PickerValueIsItsDay)
+{
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(m_picker);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->role(), QAccessible::SpinBox);
+    ASSERT_NE(picker->valueInterface(), nullptr);
+    ASSERT_NE(picker->textInterface(), nullptr);
+    EXPECT_EQ(picker->valueInterface()->currentValue().toLongLong(),
+              QDate(2025, 1, 17).toJulianDay());
+    EXPECT_EQ(str(picker->textInterface()->text(0, picker->textInterface()->characterCount())),
+              "Friday, 17 January 2025");
+    QTest::keyClick(m_picker, Qt::Key_Up);
+    const QDate stepped = m_picker->date();
+    EXPECT_NE(stepped, QDate(2025, 1, 17));
+    EXPECT_EQ(picker->valueInterface()->currentValue().toLongLong(), stepped.toJulianDay());
+    EXPECT_EQ(str(picker->text(QAccessible::Value)), str(m_picker->text()));
+    picker->valueInterface()->setCurrentValue(QDate(2025, 3, 9).toJulianDay());
+    EXPECT_EQ(m_picker->date(), QDate(2025, 3, 9));
+    EXPECT_TRUE(picker->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::increaseAction()));
+}
+
 TEST_F(CalendarAccess, ClosedCalendarSaysNothingAndHasNoFocus)
 {
     QCalendarWidget* calendar = open();
