@@ -4,7 +4,8 @@
 
 # Installs, from Debian's packages, whatever is still missing for one purpose:
 #   scripts/install-deps.sh run    building and running the program (scripts/run.sh)
-#   scripts/install-deps.sh test   that, plus every test, check, benchmark and the .deb (default)
+#   scripts/install-deps.sh test   that, plus every test, check, benchmark, the clang build and
+#                                  the .deb (default)
 #   scripts/install-deps.sh core   the Qt-free libraries and their tests only
 # Safe to run again: installed packages are skipped. Installing needs root or sudo.
 set -euo pipefail
@@ -27,9 +28,13 @@ window_checks=(xvfb xauth desktop-file-utils appstream dpkg-dev lintian xdotool
                weston xwayland qt6-wayland poppler-utils
                at-spi2-core python3-pyatspi dbus-x11 openbox x11-utils orca speech-dispatcher
                qt6ct imagemagick)
+# The test command builds the program with clang too, so that a packager's clang build cannot
+# break unseen.
+compilers=(clang)
 case $purpose in
     run) packages=("${build[@]}" "${window[@]}") ;;
-    test) packages=("${build[@]}" "${window[@]}" "${checks[@]}" "${window_checks[@]}") ;;
+    test) packages=("${build[@]}" "${window[@]}" "${checks[@]}" "${window_checks[@]}"
+                    "${compilers[@]}") ;;
     core) packages=("${build[@]}" "${checks[@]}") ;;
     *)
         echo "Usage: scripts/install-deps.sh [run|test|core]" >&2
@@ -51,7 +56,8 @@ fi
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null; then
-        echo "install-deps.sh: installing ${missing[*]} needs root: run this again as root, or install sudo." >&2
+        echo "install-deps.sh: installing needs root; ask an administrator to run:" \
+             "apt-get install --no-install-recommends ${missing[*]}" >&2
         exit 1
     fi
     sudo=(sudo)

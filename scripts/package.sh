@@ -13,7 +13,8 @@ if ! command -v dpkg-shlibdeps >/dev/null; then
     exit 1
 fi
 cmake --preset default
-cmake --build --preset default
+# Only what the package holds: the tests are scripts/test.sh's.
+cmake --build --preset default --target Ovalith ovalith_icons ovalith_docs
 rm -f build/packages/ovalith_*.deb
 cpack --config build/CPackConfig.cmake -B build/packages
 ls build/packages/ovalith_*.deb

@@ -8,5 +8,5 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/install-deps.sh run
 cmake --preset run
-cmake --build --preset run --target Ovalith
-exec build/src/app/Ovalith "$@"
+cmake --build --preset run
+exec build-run/src/app/Ovalith "$@"

@@ -42,6 +42,38 @@ int answer(const QString& program, const QString& text)
     return 1;
 }
 
+// As a GNU program answers: lines under 80 columns, ending with where to report bugs. Qt's own
+// options are named, not described: they are Qt's to document.
+QString helpText(const QString& program)
+{
+    return QStringLiteral(
+               "Usage: %1 [OPTION]...\n"
+               "Estimate a baby's due date, the conception date and the foetal age from the\n"
+               "first day of the last period. Without options, the program opens its window.\n"
+               "\n"
+               "  -h, --help     show this help and exit\n"
+               "  -v, --version  show the version, copyright and licence, and exit\n"
+               "\n"
+               "The options every Qt program takes, such as -platform NAME, -style NAME and\n"
+               "-reverse, are passed on to Qt.\n"
+               "\n"
+               "Report bugs to: %2\n")
+        .arg(program, QStringLiteral(OVALITH_BUG_ADDRESS));
+}
+
+QString versionText()
+{
+    return QStringLiteral(
+               "%1 %2\n"
+               "Copyright (C) 2026 Ovalith developers\n"
+               "Licence GPL-3.0-or-later: GNU GPL version 3 or later\n"
+               "<https://gnu.org/licenses/gpl.html>. Its embedded fonts, Ovalith Sans, are\n"
+               "under the SIL Open Font License 1.1.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n")
+        .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+}
+
 // The command-line options QGuiApplication and QApplication read themselves, so that they still
 // reach them; hidden from the help, which is Qt's to document.
 void addQtOptions(QCommandLineParser& parser)
@@ -76,16 +108,14 @@ CommandLine readCommandLine(int argc, char* argv[])
     const QString program = QFileInfo(arguments.constFirst()).fileName();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Estimates a baby's due date, the conception date and the foetal age from "
-                       "the first day of the last period.\nWithout options it opens its window."));
     // Qt's options are written with one dash: -platform is one option, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Not addHelpOption(): its --help-all would list Qt's options, which parse() leaves to us.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on commandline options."));
+    // Neither option's description is shown: helpText() says it in the program's words.
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(version);
     addQtOptions(parser);
 
     QString mistake;
@@ -99,14 +129,9 @@ CommandLine readCommandLine(int argc, char* argv[])
                           .arg(program, mistake));
         result.exitStatus = kUsageError;
     } else if (parser.isSet(help)) {
-        // The usage line names the executable through the application object, which needs no
-        // display in its core form.
-        const QCoreApplication core(argc, argv);
-        result.exitStatus = answer(program, parser.helpText());
+        result.exitStatus = answer(program, helpText(program));
     } else if (parser.isSet(version)) {
-        result.exitStatus =
-            answer(program, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                          QCoreApplication::applicationVersion()));
+        result.exitStatus = answer(program, versionText());
     }
     result.platformChosen = parser.isSet(QStringLiteral("platform"));
     return result;

@@ -276,9 +276,12 @@ QWidget* StartFromDialog::createScanPage()
         widgets::keepPlaceholderReadable(edit);
         edit->setMinimumWidth(editWidth);
         auto* limit = new widgets::LengthLimit(edit, kMeasureLength);
-        // Said where the field's other messages are, until the next change.
+        // Said where the field's other messages are, until the next change. (Clang 14 captures
+        // structured bindings only through an initialiser.)
         connect(limit, &widgets::LengthLimit::refused, this,
-                [this, edit, message](const QString& text) { sayRefusal(edit, message, text); });
+                [this, edit = edit, message = message](const QString& text) {
+                    sayRefusal(edit, message, text);
+                });
     }
 
     grid->addWidget(dateLabel, 0, 0);

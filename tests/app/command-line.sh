@@ -33,13 +33,18 @@ snapshot()
     (cd "$scratch" && find bin home work -printf '%p %s %T@ %m\n' | sort)
 }
 
+# As GNU programs answer: the name and version first, then the copyright, the licence and the
+# warranty; the help ends with where to report bugs.
+version_re="^Ovalith ${version//./\\.} Copyright \\(C\\) [0-9]{4} Ovalith developers Licence GPL-3\\.0-or-later: .* There is NO WARRANTY, to the extent permitted by law\\.\$"
+help_re="^Usage: Ovalith \\[OPTION\\]\\.\\.\\. .* -h, --help +show this help and exit +-v, --version +show .* Report bugs to: [^ ]+@[^ ]+\$"
+
 # name | arguments | exit status | stdout must match (extended regex, whole output) | stderr must match
 cases=(
-    "version|--version|0|^Ovalith ${version//./\\.}\$|^\$"
-    "version, short|-v|0|^Ovalith ${version//./\\.}\$|^\$"
-    "version beside a Qt option|-platform offscreen --version|0|^Ovalith ${version//./\\.}\$|^\$"
-    "help|--help|0|^Usage: .*Ovalith \\[options\\].*-h, --help.*-v, --version|^\$"
-    "help, short|-h|0|^Usage: .*-v, --version|^\$"
+    "version|--version|0|$version_re|^\$"
+    "version, short|-v|0|$version_re|^\$"
+    "version beside a Qt option|-platform offscreen --version|0|$version_re|^\$"
+    "help|--help|0|$help_re|^\$"
+    "help, short|-h|0|$help_re|^\$"
     "unknown option|--bogus|2|^\$|^Ovalith: Unknown option 'bogus'\\..*Try 'Ovalith --help' for more information\\.\$"
     "unknown option before help|--bogus --help|2|^\$|Unknown option 'bogus'"
     "help for Qt's options, which it leaves to Qt|--help-all|2|^\$|Unknown option 'help-all'"
@@ -96,6 +101,16 @@ no_window_cases()
 $err"
     done
 }
+
+# Lines that fit a terminal of 80 columns, in the program's own words rather than Qt's.
+for args in --help --version; do
+    answer=$(env -i PATH=/usr/bin:/bin HOME="$scratch/home" LANG=C.UTF-8 "$scratch/bin/Ovalith" $args)
+    wide=$(awk 'length > 79 { print FNR ": " $0 }' <<<"$answer")
+    [[ -z $wide ]] || fail "$args: lines of 80 columns or more:
+$wide"
+    [[ $answer != *Displays* ]] || fail "$args: Qt's own words:
+$answer"
+done
 
 # First with no settings anywhere: nothing may appear.
 before=$(snapshot)

@@ -156,9 +156,12 @@ echo "lintian: no errors, no warnings"
 root_listing=$(cd "$root" && find . | sort)
 no_display=(env -i PATH=/usr/bin:/bin HOME="$scratch/nohome" LANG=C.UTF-8)
 out=$("${no_display[@]}" "$root/usr/bin/Ovalith" --version 2>&1) || fail "--version failed: $out"
-[[ $out == "Ovalith $version" ]] || fail "--version printed '$out', expected 'Ovalith $version'"
+# The first line names the program and its version; the copyright and licence follow.
+[[ ${out%%$'\n'*} == "Ovalith $version" ]] ||
+    fail "--version printed '$out', expected 'Ovalith $version' first"
 out=$("${no_display[@]}" "$root/usr/bin/ovalith" --version 2>&1) || fail "ovalith --version failed: $out"
-[[ $out == "Ovalith $version" ]] || fail "ovalith --version printed '$out', expected 'Ovalith $version'"
+[[ ${out%%$'\n'*} == "Ovalith $version" ]] ||
+    fail "ovalith --version printed '$out', expected 'Ovalith $version' first"
 out=$("${no_display[@]}" "$root/usr/bin/Ovalith" --help 2>&1) || fail "--help failed: $out"
 grep -q -- '--version' <<<"$out" || fail "--help does not list --version: $out"
 [[ ! -e $scratch/nohome && $(cd "$root" && find . | sort) == "$root_listing" ]] ||
