@@ -22,7 +22,10 @@ void passOn(QAccessibleEvent* event)
 
 void duringFocusMove(QAccessibleEvent* event)
 {
-    if (event->type() == QAccessible::TextSelectionChanged)
+    // The caret too: Orca takes a caret move ahead of the focus event for the move itself, and
+    // then reads only the selection.
+    if (event->type() == QAccessible::TextSelectionChanged ||
+        event->type() == QAccessible::TextCaretMoved)
         return;
     passOn(event);
     QAccessible::installUpdateHandler(duringFocusMove);
